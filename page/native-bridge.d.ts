@@ -4,7 +4,10 @@
  */
 interface NativeBridge {
   /** Calls a command of the program, such as `get_diagnostics`, with one JSON object of arguments. */
-  invoke(name: string, args?: Record<string, unknown>): Promise<any>;
+  invoke<Name extends string>(
+    name: Name,
+    args?: Record<string, unknown>,
+  ): Promise<Name extends keyof NativeAnswers ? NativeAnswers[Name] : unknown>;
   /** The `asset://localhost/…` URL of an absolute local path. */
   pathToUrl(path: string): string;
 
@@ -53,6 +56,17 @@ interface NativeBridge {
     show(label: string): Promise<void>;
     setFocus(label: string): Promise<void>;
   };
+}
+
+/** What the program's commands answer. */
+interface NativeAnswers {
+  close_print_window: null;
+  download_owned_pack: string;
+  get_app_local_data_dir: string;
+  get_diagnostics: DiagnosticsInfo;
+  get_opened_urls: string[];
+  open_kettlequarry_url: null;
+  print_pdf: null;
 }
 
 interface NativePathOptions {
