@@ -1,0 +1,3 @@
+import { AppRouter } from "../../navigation/router.js";
+
+Object.assign(window, { AppRouter });

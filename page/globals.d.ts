@@ -1,0 +1,41 @@
+/** Put in by the build. */
+declare const BUILD_SETTINGS: { version: string; serverUrl: string };
+
+/** The page-wide names through which the scripts reach each other, by the script that publishes them. */
+interface Window {
+  // packs.js
+  BUNDLED_PACKS: Record<string, QuizPack>;
+
+  // fireworks.js
+
+  // fflate.js and storage.js
+
+  // js/config.js, js/app-updates.js and js/catalogue.js
+
+  // js/appearance.js
+  AppearanceService: typeof import("./settings/appearance.js").AppearanceService;
+
+  // js/router.js
+  AppRouter: typeof import("./navigation/router.js").AppRouter;
+  showScreen: Window["AppRouter"]["navigate"];
+
+  // js/home.js
+  getCoverArtUrl: typeof import("./library/cover-art.js").getCoverArtUrl;
+  HomeService: typeof import("./library/services.js").HomeService;
+  LibraryService: typeof import("./library/services.js").LibraryService;
+  StudioLibraryService: typeof import("./library/services.js").StudioLibraryService;
+
+  // script.js: shared interface
+  el: typeof import("./ui/elements.js").el;
+  showToast: typeof import("./ui/toast.js").showToast;
+  showKettleQuarryConfirm: typeof import("./ui/confirm.js").showKettleQuarryConfirm;
+  updateTheme: typeof import("./themes/theme.js").updateTheme;
+
+  // script.js: the game
+
+  // script.js: the editor and imports
+}
+
+interface WindowEventMap {
+  "app-navigated": CustomEvent<{ screenName: string }>;
+}
