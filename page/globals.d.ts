@@ -7,6 +7,7 @@ interface Window {
   BUNDLED_PACKS: Record<string, QuizPack>;
 
   // fireworks.js
+  Fireworks: ReturnType<typeof import("./fireworks/show.js").createFireworks>;
 
   // fflate.js and storage.js
 

@@ -1,5 +1,4 @@
 import { createFireworks } from "../fireworks/show.js";
+import { $ } from "../ui/dom.js";
 
-const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById("fireworksCanvas"));
-
-Object.assign(window, { Fireworks: createFireworks(canvas) });
+Object.assign(window, { Fireworks: createFireworks($("#fireworksCanvas")) });

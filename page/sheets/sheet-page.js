@@ -1,17 +1,15 @@
 /** The script of the sheet page. */
+import { $ } from "../ui/dom.js";
 import { render } from "../ui/html.js";
 import { closePrintSheets, printSheets } from "./controls.js";
 import { sheetsFor } from "./layout.js";
 import { readSheetQuery } from "./query.js";
 import { sheetMarkup } from "./sheet.js";
 
-/** @param {string} id */
-const element = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
-
 const { quizName, counts } = readSheetQuery(location.search);
 const sheets = sheetsFor(counts).map((sheet) => sheetMarkup(quizName, sheet));
-render(element("printSheetsContainer"), sheets);
+render($("#printSheetsContainer"), sheets);
 
-element("printButton").addEventListener("click", printSheets);
-element("closeButton").addEventListener("click", closePrintSheets);
+$("#printButton").addEventListener("click", printSheets);
+$("#closeButton").addEventListener("click", closePrintSheets);
 Object.assign(window, { printSheets, closePrintSheets });
