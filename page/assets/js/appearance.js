@@ -1,0 +1,4 @@
+import { AppearanceService } from "../../settings/appearance.js";
+
+AppearanceService.init();
+Object.assign(window, { AppearanceService });

@@ -1,0 +1,13 @@
+import { bindHelp, closeHelpFn } from "../help/help-dialog.js";
+import { bindAbout, loadDiagnosticsInfo } from "../settings/about.js";
+import { DEFAULT_THEME_ID, resolveTheme, THEME_REGISTRY } from "../themes/registry.js";
+import { applyTheme, initThemeSelectors, updateTheme } from "../themes/theme.js";
+import { showKettleQuarryConfirm } from "../ui/confirm.js";
+import { el } from "../ui/elements.js";
+import { showToast } from "../ui/toast.js";
+
+// The shared interface.
+Object.assign(window, { el, showToast, showKettleQuarryConfirm, closeHelpFn, loadDiagnosticsInfo });
+Object.assign(window, { DEFAULT_THEME_ID, THEME_REGISTRY, resolveTheme, initThemeSelectors, updateTheme, applyTheme });
+bindHelp();
+bindAbout();
