@@ -4,12 +4,21 @@ declare const BUILD_SETTINGS: { version: string; serverUrl: string };
 /** The page-wide names through which the scripts reach each other, by the script that publishes them. */
 interface Window {
   // packs.js
-  BUNDLED_PACKS: Record<string, QuizPack>;
+  BUNDLED_PACKS: Record<string, BundledPack>;
 
   // fireworks.js
   Fireworks: ReturnType<typeof import("./fireworks/show.js").createFireworks>;
 
   // fflate.js and storage.js
+  fflate: Pick<typeof import("fflate"), "Inflate" | "strFromU8" | "strToU8" | "zipSync">;
+  quizStorage: import("./storage/storage-manager.js").StorageManager;
+  sanitizeRelativeMediaPath: typeof import("./storage/media-reference.js").sanitizeRelativeMediaPath;
+
+  // js/pack-release.js
+  KettleQuarryPackRelease: Pick<
+    typeof import("./packs/pack-release.js"),
+    "PACK_VERSION_PATTERN" | "isValidPackVersion"
+  >;
 
   // js/config.js, js/app-updates.js and js/catalogue.js
 

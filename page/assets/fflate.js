@@ -1,3 +1,3 @@
-import { Inflate, strFromU8, strToU8, unzipSync, zipSync } from "fflate";
+import { Inflate, strFromU8, strToU8, zipSync } from "fflate";
 
-Object.assign(window, { fflate: { Inflate, strFromU8, strToU8, unzipSync, zipSync } });
+Object.assign(window, { fflate: { Inflate, strFromU8, strToU8, zipSync } });

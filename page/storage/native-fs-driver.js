@@ -1,0 +1,174 @@
+import { isSafePackId } from "../packs/pack-id.js";
+import { BrowserStorageDriver } from "./browser-driver.js";
+import { ensureFolder, removeFolder } from "./files.js";
+import { undoUnfinishedInstall } from "./install-transaction.js";
+import { JsonLayout } from "./json.js";
+import { isInMediaFolder } from "./media-reference.js";
+import { migrateToPackFolders } from "./migrations.js";
+import { NativeFsApi } from "./native-fs-api.js";
+import {
+  packFolder,
+  QUIZZES_FOLDER,
+  readQuizFile,
+  requireSafePackId,
+  writeManifest,
+  writeQuizFile,
+} from "./pack-folder.js";
+import { copyMedia, pruneMedia, storeMedia } from "./pack-media.js";
+import { manifestOf, markedOfficial, metadataOf } from "./pack-records.js";
+import { exportPackage } from "./package-export.js";
+import { installPackage } from "./package-install.js";
+import { PendingSave } from "./pending-save.js";
+import {
+  _readRegistry,
+  registerUnlistedPacks,
+  removeRegistryEntry,
+  setRegistryEntry,
+  writeRegistry,
+} from "./registry.js";
+import { storedFileUrl } from "./stored-file-url.js";
+
+/**
+ * Keeps the packs as files below the app-local-data directory: `library.json`, and a folder for each pack.
+ *
+ * @implements {StorageDriver}
+ */
+export class NativeFsStorageDriver {
+  /** Opened only by the migration of the packs that earlier versions kept there. */
+  browserFallback = new BrowserStorageDriver();
+  #bridge;
+
+  /** @param {NativeBridge} bridge */
+  constructor(bridge) {
+    this.#bridge = bridge;
+    this.api = new NativeFsApi(bridge);
+  }
+
+  async init() {
+    await this.api.init();
+    await ensureFolder(this.api, QUIZZES_FOLDER);
+    try {
+      await undoUnfinishedInstall(this.api);
+      await registerUnlistedPacks(this.api);
+    } catch (error) {
+      console.error("Failed to repair the library after an interruption:", error);
+    }
+    await migrateToPackFolders(this.browserFallback, this);
+  }
+
+  async listQuizzes() {
+    const registry = await _readRegistry(this.api);
+    for (const [id, entry] of registry) this.#resolveCover(id, entry);
+    return registry;
+  }
+
+  /**
+   * @param {string} id
+   * @returns {Promise<QuizPack | null>}
+   */
+  async getQuiz(id) {
+    try {
+      const quiz = await readQuizFile(this.api, id);
+      if (!quiz) return null;
+      const questions = quiz.questions.map((question) => {
+        const resolvedMedia = this.#urlOf(id, question.media);
+        return resolvedMedia ? { ...question, resolvedMedia } : question;
+      });
+      const entry = (await _readRegistry(this.api)).get(id);
+      /** @type {QuizPack} */
+      const pack = { id, source: "local", ...quiz, ...entry, questions };
+      this.#resolveCover(id, pack);
+      return pack;
+    } catch (error) {
+      console.error(`Failed to load quiz ${id}:`, error);
+      return null;
+    }
+  }
+
+  /**
+   * Media files are only added until the new questions and the new entry are in place, so wherever a save stops, the
+   * pack has every file that it names.
+   *
+   * @param {string} id
+   * @param {PackData} packData
+   */
+  async saveQuiz(id, packData) {
+    const { api } = this;
+    requireSafePackId(id);
+    const save = new PendingSave(packData);
+    await undoUnfinishedInstall(api);
+
+    await ensureFolder(api, packFolder(id));
+    const sourceId = packData._copyMediaFromQuizId;
+    if (sourceId && sourceId !== id) await copyMedia(api, sourceId, id, save.slots);
+    await storeMedia(api, id, save.slots);
+
+    const pack = save.storedForm();
+    const metadata = metadataOf(pack);
+    await writeQuizFile(api, id, { ...metadata, questions: pack.questions });
+    await writeManifest(api, manifestOf(id, metadata));
+    await setRegistryEntry(api, { id, ...metadata, source: "local" }, JsonLayout.compact);
+    await pruneMedia(api, id, save.slots);
+    save.finish();
+  }
+
+  /** @param {string} id */
+  async deleteQuiz(id) {
+    await undoUnfinishedInstall(this.api);
+    if (isSafePackId(id)) await removeFolder(this.api, packFolder(id));
+    await removeRegistryEntry(this.api, id);
+  }
+
+  /**
+   * @param {string} id
+   * @param {string | null} packVersion
+   */
+  async markOfficialPack(id, packVersion) {
+    const { api } = this;
+    await undoUnfinishedInstall(api);
+    const registry = await _readRegistry(api);
+    const entry = registry.get(id);
+    if (!entry) return false;
+    await writeRegistry(api, registry.set(id, markedOfficial(entry, packVersion)), JsonLayout.indented);
+
+    const quiz = isSafePackId(id) && (await readQuizFile(api, id));
+    if (quiz) await writeQuizFile(api, id, markedOfficial(quiz, packVersion));
+    return true;
+  }
+
+  /** @param {string} id */
+  async exportKQQuiz(id) {
+    if (!window.fflate) throw new Error("fflate library not loaded");
+    const pack = await this.getQuiz(id);
+    if (!pack) throw new Error("Quiz not found");
+    return exportPackage(this.#bridge, this.api, id, pack);
+  }
+
+  /**
+   * @param {string | null} id
+   * @param {PackageFiles} files
+   * @param {string} name
+   * @param {InstallOptions} options
+   */
+  async saveKQQuizFromFiles(id, files, name, options) {
+    await undoUnfinishedInstall(this.api);
+    return installPackage(this.api, id, files, name, options);
+  }
+
+  /**
+   * @param {string} id
+   * @param {unknown} reference
+   */
+  #urlOf(id, reference) {
+    return isInMediaFolder(reference) ? storedFileUrl(this.api.appDataPath, id, reference) : undefined;
+  }
+
+  /**
+   * @param {string} id
+   * @param {QuizPack | PackRegistryEntry} record
+   */
+  #resolveCover(id, record) {
+    const url = this.#urlOf(id, record.coverImage);
+    if (url) record.resolvedCoverImage = url;
+  }
+}
