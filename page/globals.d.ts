@@ -42,6 +42,13 @@ interface Window {
   updateTheme: typeof import("./themes/theme.js").updateTheme;
 
   // script.js: the game
+  readonly isPreviewMode: boolean;
+  readonly activeScreen: string;
+  readonly currentQuizName: string;
+  loadQuizPackById: typeof import("./host/active-pack.js").loadQuizPackById;
+  roundQuestions: typeof import("./host/state.js").roundQuestions;
+  totalRounds: typeof import("./host/state.js").totalRounds;
+  stopTimer: typeof import("./host/timer.js").stopTimer;
 
   // script.js: the editor and imports
 }

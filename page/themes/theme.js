@@ -1,5 +1,5 @@
-import { readKey } from "../base/key-value.js";
 import { isHostScreen } from "../navigation/screens.js";
+import { readActivePackId } from "../packs/active-pack-id.js";
 import { el } from "../ui/elements.js";
 import { DEFAULT_THEME_ID, resolveTheme, THEME_REGISTRY } from "./registry.js";
 
@@ -34,7 +34,7 @@ export async function updateTheme() {
 
 async function activePackTheme() {
   try {
-    const pack = await window.quizStorage.getQuiz(readKey("triviaNight.activePackId") || "default");
+    const pack = await window.quizStorage.getQuiz(readActivePackId());
     return pack?.theme;
   } catch (error) {
     console.error("Storage failure during theme resolution:", error);

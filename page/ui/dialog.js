@@ -10,5 +10,5 @@ export function hideDialog(overlay) {
   overlay.setAttribute("aria-hidden", "true");
 }
 
-/** Whether a dialog covers the page. */
-export const isDialogOpen = () => document.querySelector(":is(.modal-overlay, .help-modal):not([hidden])") !== null;
+/** Whether a dialog covers the page. Help that is fading out no longer does. */
+export const isDialogOpen = () => document.querySelector(".modal-overlay:not([hidden]), .help-modal.visible") !== null;
