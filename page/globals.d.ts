@@ -21,6 +21,9 @@ interface Window {
   >;
 
   // js/config.js, js/app-updates.js and js/catalogue.js
+  KQ_SERVER_URL: string;
+  AppUpdateService: typeof import("./online/update-notices.js").AppUpdateService;
+  CatalogueService: ReturnType<typeof import("./online/discover.js").createExploreService>;
 
   // js/appearance.js
   AppearanceService: typeof import("./settings/appearance.js").AppearanceService;
