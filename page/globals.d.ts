@@ -54,6 +54,12 @@ interface Window {
   stopTimer: typeof import("./host/timer.js").stopTimer;
 
   // script.js: the editor and imports
+  importAndSelectPack(path: string, options?: { official?: boolean }): Promise<string | null | undefined>;
+  openCreatorNew(): void;
+  openCreatorEdit(packId: string): void;
+  openCreatorCopy(packId: string): void;
+  refreshCustomPacksDropdown?(): void | Promise<void>;
+  CreatorUnsavedChanges: { hasChanges(): boolean; discard(): void };
 }
 
 interface WindowEventMap {

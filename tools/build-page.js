@@ -60,7 +60,9 @@ function assemble(file) {
   return readFileSync(file, "utf8")
     .replace(/<script [^>]*data-inline[^>]*><\/script>/g, (tag) => `<script>\n${bundleNamedBy(tag)}</script>`)
     .replace(/<link [^>]*data-inline[^>]*>/g, (tag) => `<style>\n${bundleNamedBy(tag)}</style>`)
-    .replace(/<!-- include (\S+) -->/g, (_, fragment) => existsSync(path.join(pageFolder, fragment)) ? assemble(path.join(pageFolder, fragment)).trim() : "");
+    .replace(/<!-- include (\S+) -->/g, (_, fragment) =>
+      existsSync(path.join(pageFolder, fragment)) ? assemble(path.join(pageFolder, fragment)).trim() : "",
+    );
 }
 
 /** @type {Record<string, (file: string) => string>} */
