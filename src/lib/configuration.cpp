@@ -61,7 +61,7 @@ void* run_job(void* data) {
 }  // namespace
 
 shell::Configuration build_configuration_on_its_thread(std::span<const shell::EmbeddedAsset> assets) {
-  constexpr std::size_t stack_size = 8 * 1024 * 1024;
+  constexpr std::size_t stack_size = std::size_t{8} * 1024 * 1024;
   ConfigurationJob job{assets, std::nullopt, {}};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

@@ -2,8 +2,6 @@
 // A call is a POST to the page's own origin: arguments travel as JSON, file contents as raw bytes. Every call that
 // fails rejects with one plain text.
 (() => {
-  "use strict";
-
   const ROUTE = `${location.origin}/.bridge/`;
 
   /** @param {unknown} failure */

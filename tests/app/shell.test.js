@@ -1,0 +1,293 @@
+/** The native shell as the page meets it, in the real window: commands, files, dialogs, drops, windows, printing. */
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { launchApp, newProfile } from "../support/app.js";
+import { chooseInFileDialog, dragFiles } from "../support/desktop.js";
+
+const IN_DATA = { baseDir: "appLocalData" };
+
+test("the program's commands answer, and refuse what they must", async (t) => {
+  const app = await launchApp(t);
+  const invoke = (/** @type {string} */ name, /** @type {object} */ args) =>
+    app.settle((n, a) => window.NativeBridge?.invoke(n, a), name, args);
+
+  const [keys, diagnostics] = await app.run(async () => {
+    const answer = await window.NativeBridge?.invoke("get_diagnostics");
+    return [Object.keys(answer ?? {}), answer];
+  });
+  assert.deepEqual(keys, ["appLocalData", "arch", "platform", "version"]);
+  assert.equal(diagnostics.platform, "linux");
+  assert.equal(diagnostics.version, "1.0.4");
+  assert.equal(diagnostics.appLocalData, app.dataFolder);
+  assert.deepEqual(await invoke("get_app_local_data_dir", {}), { value: app.dataFolder });
+
+  const refusals = [
+    ["Get_diagnostics", {}, "Command Get_diagnostics not found"],
+    ["get_cli_args", {}, "Command get_cli_args not found"],
+    ["open_kettlequarry_url", {}, "Command open_kettlequarry_url needs the argument url."],
+    ["open_kettlequarry_url", { url: 5 }, "must be text, not a number"],
+    ["open_kettlequarry_url", { url: "http://kettlequarry.example/" }, "Only secure KettleQuarry links can be opened."],
+    ["open_kettlequarry_url", { url: "https://kettlequarry.example.evil/" }, "Only secure KettleQuarry links"],
+    ["open_kettlequarry_url", { url: "https://evil.example\\@kettlequarry.example/" }, "Only secure KettleQuarry"],
+    ["print_pdf", {}, "Print preview window not found"],
+  ];
+  for (const [name, args, sentence] of refusals) {
+    const outcome = await invoke(/** @type {string} */ (name), /** @type {object} */ (args));
+    assert.ok(
+      "failure" in outcome && outcome.failure.includes(/** @type {string} */ (sentence)),
+      `${name}: ${JSON.stringify(outcome)}`,
+    );
+  }
+  assert.deepEqual(await invoke("close_print_window", {}), { value: null });
+  assert.deepEqual(await invoke("open_kettlequarry_url", { url: "HTTPS://Get.KettleQuarry.Example/x?y=1" }), {
+    value: null,
+  });
+  assert.deepEqual(app.openedAddresses(), ["HTTPS://Get.KettleQuarry.Example/x?y=1"]);
+  assert.deepEqual(await invoke("get_opened_urls", {}), { value: [] });
+});
+
+test("50 MiB go to disk and come back whole, within a few seconds", async (t) => {
+  const app = await launchApp(t);
+  const report = await app.run(async (options) => {
+    const bytes = new Uint8Array(50 * 1024 * 1024);
+    for (let index = 0; index < bytes.length; index += 997) bytes[index] = index % 251;
+    const started = performance.now();
+    await window.NativeBridge?.fs.writeFile("quizzes/big.bin", bytes, options);
+    const back = await window.NativeBridge?.fs.readFile("quizzes/big.bin", options);
+    const seconds = (performance.now() - started) / 1000;
+    const same = back?.length === bytes.length && back.every((value, index) => value === bytes[index]);
+    return { seconds, same };
+  }, IN_DATA);
+  assert.ok(report.same);
+  assert.ok(report.seconds < 5, `took ${report.seconds} s`);
+});
+
+test("a file outside the scope is refused until the user picks it in the real dialog", async (t) => {
+  const profile = newProfile();
+  const outside = path.join(profile.home, "Quiz Night #1.csv");
+  writeFileSync(outside, "round,type,question,answer,media\n");
+  const sibling = `${path.join(profile.env.XDG_DATA_HOME, "example.kettlequarry.trivia")}-webview`;
+  const app = await launchApp(t, { profile });
+  mkdirSync(path.join(app.dataFolder, "quizzes"), { recursive: true });
+  symlinkSync(profile.home, path.join(app.dataFolder, "quizzes", "way-out"));
+
+  const read = (/** @type {string} */ file, /** @type {object} */ options = {}) =>
+    app.settle((f, o) => window.NativeBridge?.fs.readTextFile(f, o), file, options);
+  /** @type {[string, object][]} */
+  const refused = [
+    [outside, {}],
+    ["../Quiz Night #1.csv", IN_DATA],
+    ["quizzes/way-out/Quiz Night #1.csv", IN_DATA],
+    [`${sibling}/anything`, {}],
+    ["quizzes\u0000/x", IN_DATA],
+  ];
+  for (const [file, options] of refused) {
+    const outcome = await read(file, options);
+    assert.ok("failure" in outcome && /not allowed|NUL/.test(outcome.failure), `${file}: ${JSON.stringify(outcome)}`);
+  }
+  const unreachable = await app.run(
+    (file) =>
+      fetch(window.NativeBridge?.pathToUrl(file) ?? "").then(
+        (r) => r.ok,
+        () => false,
+      ),
+    outside,
+  );
+  assert.equal(unreachable, false);
+
+  await app.run(() => {
+    /** @type {any} */ (window).picked = window.NativeBridge?.dialog.open({ title: "Pick a quiz" });
+  });
+  await chooseInFileDialog("^Pick a quiz$", outside);
+  assert.equal(await app.run(() => /** @type {any} */ (window).picked), outside);
+  assert.deepEqual(await read(outside), { value: "round,type,question,answer,media\n" });
+  assert.equal(
+    await app.run((file) => fetch(window.NativeBridge?.pathToUrl(file) ?? "").then((r) => r.text()), outside),
+    "round,type,question,answer,media\n",
+  );
+});
+
+test("files dragged onto the window reach the page, readable, and other drags stay the page's own", async (t) => {
+  const profile = newProfile();
+  const files = ["first pack.kqquiz", "second.csv"].map((name) => path.join(profile.home, name));
+  for (const file of files) writeFileSync(file, `content of ${path.basename(file)}`);
+  const app = await launchApp(t, { profile });
+  await app.run(async () => {
+    /** @type {any} */ (window).drops = [];
+    for (const name of ["file-drop", "file-drag-enter", "file-drag-leave"])
+      await window.NativeBridge?.events.listen(/** @type {any} */ (name), (payload) =>
+        /** @type {any} */ (window).drops.push({ name, payload }),
+      );
+  });
+
+  await dragFiles(files, { x: 640, y: 400 }, { drop: false });
+  await dragFiles(files, { x: 640, y: 400 });
+  const drops = await app.run(async () => {
+    while (
+      !(/** @type {any} */ (window).drops.some((/** @type {{ name: string }} */ { name }) => name === "file-drop"))
+    )
+      await new Promise((r) => setTimeout(r, 50));
+    return /** @type {any} */ (window).drops;
+  });
+  assert.deepEqual(
+    drops.map((/** @type {{ name: string }} */ { name }) => name),
+    ["file-drag-enter", "file-drag-leave", "file-drag-enter", "file-drop"],
+  );
+  assert.deepEqual(drops.at(-1).payload, { paths: files });
+  assert.equal(await app.run((file) => window.NativeBridge?.fs.readTextFile(file), files[1]), "content of second.csv");
+});
+
+test("a file opened by a second launch reaches the running page once, readable", async (t) => {
+  const profile = newProfile();
+  const file = path.join(profile.home, "Quiz Night.kqquiz");
+  writeFileSync(file, "package");
+  const app = await launchApp(t, { profile });
+  await app.run(async () => {
+    /** @type {any} */ (window).opened = [];
+    await window.NativeBridge?.events.listen("open-file-deep-link", (urls) =>
+      /** @type {any} */ (window).opened.push(urls),
+    );
+    await window.NativeBridge?.invoke("get_opened_urls");
+  });
+  await app.launchAgain(file);
+  const opened = await app.run(async () => {
+    while (/** @type {any} */ (window).opened.length === 0) await new Promise((r) => setTimeout(r, 50));
+    return /** @type {any} */ (window).opened;
+  });
+  assert.deepEqual(opened, [[`file://${path.dirname(file)}/Quiz%20Night.kqquiz`]]);
+  assert.equal(await app.run((f) => window.NativeBridge?.fs.readTextFile(f), file), "package");
+  assert.deepEqual(await app.run(() => window.NativeBridge?.invoke("get_opened_urls")), [opened[0][0]]);
+});
+
+test("a second window is created, printed to PDF and closed", async (t) => {
+  const app = await launchApp(t);
+  const windows = () => app.run(() => window.NativeBridge?.windows.list());
+  const sheet = {
+    label: "print-preview",
+    url: "assets/printable_answer_sheet.html?quiz=Pub%20Night&rounds=10,12",
+    title: "KettleQuarry Print Sheets",
+    width: 1000,
+    height: 800,
+    resizable: true,
+  };
+  await app.run((options) => window.NativeBridge?.windows.create(options), sheet);
+  assert.deepEqual(await windows(), ["main", "print-preview"]);
+  assert.match(await app.failureOf((options) => window.NativeBridge?.windows.create(options), sheet), /already exists/);
+  assert.match(
+    await app.failureOf(
+      (options) => window.NativeBridge?.windows.create({ ...options, label: "elsewhere", url: "https://example.org/" }),
+      sheet,
+    ),
+    /only the application's own pages/,
+  );
+  await app.run(() => window.NativeBridge?.windows.setFocus("print-preview"));
+
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await app.run(() => window.NativeBridge?.invoke("print_pdf"));
+  const printed = path.join(app.profile.env.KQ_TEST_PRINT_FOLDER, "print-1.pdf");
+  for (let waited = 0; !existsSync(printed) && waited < 15_000; waited += 100)
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  const info = execFileSync("pdfinfo", [printed], { encoding: "utf8" });
+  assert.match(info, /Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)/);
+  assert.ok(Number(info.match(/Pages:\s+(\d+)/)?.[1]) >= 1);
+
+  await app.run(() => window.NativeBridge?.invoke("close_print_window"));
+  for (let waited = 0; (await windows()).length > 1 && waited < 5000; waited += 100)
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.deepEqual(await windows(), ["main"]);
+  assert.deepEqual(readdirSync(app.profile.env.KQ_TEST_PRINT_FOLDER), ["print-1.pdf"]);
+});
+
+test("the page can't reach past its rules, and no call ends the process", async (t) => {
+  const app = await launchApp(t);
+  const refusals = await app.run(async () => {
+    const bridge = /** @type {NativeBridge} */ (window.NativeBridge);
+    const post = (/** @type {string} */ route, /** @type {BodyInit} */ body) =>
+      fetch(`${location.origin}/.bridge/${route}`, { method: "POST", body }).then((r) => r.text());
+    return [
+      await post("service/window/close", "{}"),
+      await post("service/dialog/confirm", "{}"),
+      await post("service/window/title", "{}"),
+      await post("command/get_diagnostics", "[1, 2]"),
+      await post("command/get_diagnostics", "{not json"),
+      await post(`command/${"x".repeat(1_000_000)}`, "{}").then((text) => text.length),
+      await post("command/get%00diagnostics", "{}"),
+      await post("nowhere", "{}"),
+      await bridge.invoke("\u{1F600}\u0000").catch(String),
+      typeof window.confirm("Leave?"),
+    ];
+  });
+  assert.deepEqual(refusals, [
+    "window.close is not allowed.",
+    "dialog.confirm is not allowed.",
+    "window.title is not available in this application.",
+    "The call's arguments must be one JSON object.",
+    "The call's arguments are not JSON.",
+    "Command ".length + 1_000_000 + " not found".length,
+    "Command get\u0000diagnostics not found",
+    "The bridge has no route nowhere.",
+    "Command \u{1F600}\u0000 not found",
+    "object",
+  ]);
+
+  // Remote pages and files from a pack folder never replace the application's page.
+  mkdirSync(path.join(app.dataFolder, "quizzes", "p", "media"), { recursive: true });
+  const trap = path.join(app.dataFolder, "quizzes", "p", "media", "trap.html");
+  writeFileSync(trap, "<script>document.title = 'trapped'</script>");
+  for (const address of ["https://example.org/", `asset://localhost/${encodeURIComponent(trap)}`]) {
+    await app.run((to) => {
+      location.href = to;
+    }, address);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await app.run(() => location.href), "app://localhost/kettle-quarry-trivia.html");
+  }
+
+  // A window that closes while its call is still open takes nothing down with it.
+  await app.run(() =>
+    window.NativeBridge?.windows.create({
+      label: "print-preview",
+      url: "assets/printable_answer_sheet.html?quiz=x&rounds=1",
+      title: "Sheets",
+      width: 400,
+      height: 300,
+      resizable: true,
+    }),
+  );
+  await app.run(() => window.NativeBridge?.invoke("close_print_window"));
+  assert.equal((await app.run(() => window.NativeBridge?.invoke("get_diagnostics")))?.platform, "linux");
+});
+
+test("the key-value store and the browser database outlive a restart", async (t) => {
+  const profile = newProfile();
+  const first = await launchApp(t, { profile });
+  await first.run(async () => {
+    localStorage.setItem("triviaNight.teams", JSON.stringify(["Quizzly Bears"]));
+    await new Promise((resolve, reject) => {
+      const opening = indexedDB.open("restart-check", 1);
+      opening.onupgradeneeded = () => opening.result.createObjectStore("kept");
+      opening.onsuccess = () => {
+        const writing = opening.result.transaction("kept", "readwrite");
+        writing.objectStore("kept").put("still here", "answer");
+        writing.oncomplete = () => resolve(undefined);
+        writing.onerror = reject;
+      };
+    });
+  });
+  await first.close();
+
+  const second = await launchApp(t, { profile });
+  const kept = await second.run(
+    () =>
+      new Promise((resolve) => {
+        const opening = indexedDB.open("restart-check", 1);
+        opening.onsuccess = () => {
+          const reading = opening.result.transaction("kept").objectStore("kept").get("answer");
+          reading.onsuccess = () => resolve([localStorage.getItem("triviaNight.teams"), reading.result]);
+        };
+      }),
+  );
+  assert.deepEqual(kept, ['["Quizzly Bears"]', "still here"]);
+});

@@ -1,0 +1,202 @@
+/**
+ * Starts the application's test executable in a real window, on the display that the test runs under, and drives it
+ * through WebKitWebDriver. Each launch gets a profile of its own, so no test touches the user's data folder; a
+ * profile may be handed to a second launch to see what survived a restart.
+ */
+import assert from "node:assert/strict";
+import { execFile, spawn } from "node:child_process";
+import { createWriteStream, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { promisify } from "node:util";
+
+export const TEST_EXECUTABLE =
+  process.env.KQ_TEST_EXECUTABLE ?? new URL("../../build/tests/kettlequarry-trivia-test", import.meta.url).pathname;
+const SCREENSHOT_FOLDER = new URL("../../build/screenshots/", import.meta.url).pathname;
+/** What the driver and the application printed, a file for each launch. */
+const LOG_FOLDER = new URL("../../build/test-logs/", import.meta.url).pathname;
+const run = promisify(execFile);
+
+/**
+ * @typedef {object} Profile
+ * @property {string} home
+ * @property {string} applicationId
+ * @property {Record<string, string>} env
+ */
+
+let profiles = 0;
+
+/** A fresh home folder with its own data, cache and bus name; removed when the process ends. */
+export function newProfile() {
+  const home = mkdtempSync(path.join(tmpdir(), "kq-profile-"));
+  process.once("exit", () => rmSync(home, { recursive: true, force: true }));
+  const applicationId = `test.kettlequarry.run${process.pid}x${++profiles}`;
+  mkdirSync(path.join(home, "prints"));
+  /** @type {Profile} */
+  const profile = {
+    home,
+    applicationId,
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, "data"),
+      XDG_CACHE_HOME: path.join(home, "cache"),
+      XDG_CONFIG_HOME: path.join(home, "config"),
+      KQ_TEST_APPLICATION_ID: applicationId,
+      KQ_TEST_PRINT_FOLDER: path.join(home, "prints"),
+      KQ_TEST_OPENED_LOG: path.join(home, "opened.log"),
+      NO_AT_BRIDGE: "1",
+      GTK_A11Y: "none",
+    },
+  };
+  return profile;
+}
+
+/** @returns {Promise<number>} */
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      server.close(() => resolve(typeof address === "object" && address ? address.port : 0));
+    });
+  });
+}
+
+/**
+ * @param {string} url
+ * @param {string} method
+ * @param {unknown} [body]
+ */
+async function request(url, method, body) {
+  const response = await fetch(url, {
+    method,
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`${method} ${url}: ${JSON.stringify(answer.value ?? answer)}`);
+  return answer.value;
+}
+
+export class App {
+  /**
+   * @param {string} driver
+   * @param {string} session
+   * @param {import("node:child_process").ChildProcess} process
+   * @param {Profile} profile
+   */
+  constructor(driver, session, process, profile) {
+    this.base = `${driver}/session/${session}`;
+    this.driverProcess = process;
+    this.profile = profile;
+  }
+
+  /**
+   * Runs a function in the window's page and answers how its promise settled.
+   * @param {(...args: any[]) => unknown} fn
+   * @param {...unknown} args
+   * @returns {Promise<{ value: any } | { failure: string }>}
+   */
+  async settle(fn, ...args) {
+    const script = `const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (${fn})(...Array.from(arguments).slice(0, -1)))
+        .then((value) => done({ value }), (failure) => done({ failure: String(failure?.message ?? failure) }));`;
+    return request(`${this.base}/execute/async`, "POST", { script, args });
+  }
+
+  /**
+   * Answers what the function's promise settles to; a rejection fails with its text.
+   * @param {(...args: any[]) => unknown} fn
+   * @param {...unknown} args
+   */
+  async run(fn, ...args) {
+    const outcome = await this.settle(fn, ...args);
+    if ("failure" in outcome) throw new Error(outcome.failure);
+    return outcome.value;
+  }
+
+  /**
+   * The text with which the function's promise rejects; fails if it succeeds.
+   * @param {(...args: any[]) => unknown} fn
+   * @param {...unknown} args
+   */
+  async failureOf(fn, ...args) {
+    const outcome = await this.settle(fn, ...args);
+    assert.ok("failure" in outcome, `expected a failure, got ${JSON.stringify(outcome)}`);
+    return outcome.failure;
+  }
+
+  /** @param {string} selector */
+  async click(selector) {
+    const element = await request(`${this.base}/element`, "POST", { using: "css selector", value: selector });
+    await request(`${this.base}/element/${Object.values(element)[0]}/click`, "POST", {});
+  }
+
+  /** Saves the window's page as build/screenshots/NAME.png and answers the file. @param {string} name */
+  async screenshot(name) {
+    const picture = await request(`${this.base}/screenshot`, "GET");
+    mkdirSync(SCREENSHOT_FOLDER, { recursive: true });
+    const file = path.join(SCREENSHOT_FOLDER, `${name}.png`);
+    writeFileSync(file, Buffer.from(picture, "base64"));
+    return file;
+  }
+
+  /** The application's data folder. */
+  get dataFolder() {
+    return path.join(this.profile.env.XDG_DATA_HOME, "example.kettlequarry.trivia");
+  }
+
+  /** Starts the executable once more, as a second launch by the user: it hands its arguments to this one. */
+  async launchAgain(/** @type {string[]} */ ...args) {
+    await run(TEST_EXECUTABLE, args, { env: { ...process.env, ...this.profile.env }, timeout: 20_000 });
+  }
+
+  /** The addresses handed to the system's opener so far. */
+  openedAddresses() {
+    try {
+      return readFileSync(this.profile.env.KQ_TEST_OPENED_LOG, "utf8").split("\n").filter(Boolean);
+    } catch {
+      return [];
+    }
+  }
+
+  async close() {
+    await request(this.base, "DELETE").catch(() => {});
+    this.driverProcess.kill();
+  }
+}
+
+/**
+ * Starts the application on the Home screen and closes it when the test ends.
+ * @param {import("node:test").TestContext} t
+ * @param {{ profile?: Profile }} [options]
+ */
+export async function launchApp(t, { profile = newProfile() } = {}) {
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, ...profile.env },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  mkdirSync(LOG_FOLDER, { recursive: true });
+  driver.stderr?.pipe(createWriteStream(path.join(LOG_FOLDER, `${profile.applicationId}.log`)));
+  const address = `http://127.0.0.1:${port}`;
+  for (let attempt = 0; ; attempt++) {
+    try {
+      await request(`${address}/status`, "GET");
+      break;
+    } catch (failure) {
+      if (attempt > 100) throw failure;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  const capabilities = { "webkitgtk:browserOptions": { binary: TEST_EXECUTABLE, args: [] } };
+  const { sessionId } = await request(`${address}/session`, "POST", { capabilities: { alwaysMatch: capabilities } });
+  const app = new App(address, sessionId, driver, profile);
+  t.after(() => app.close());
+  await app.run(async () => {
+    while (document.readyState !== "complete" || !window.quizStorage) await new Promise((r) => setTimeout(r, 20));
+  });
+  return app;
+}

@@ -1,0 +1,78 @@
+/**
+ * The user's hands on the virtual display: finding windows, typing into them and dragging files, through xdotool.
+ */
+import { execFile, spawn } from "node:child_process";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+
+export const DRAG_SOURCE =
+  process.env.KQ_DRAG_SOURCE ?? new URL("../../build/tests/kq_drag_source", import.meta.url).pathname;
+
+/** @param {string[]} args */
+export async function xdotool(...args) {
+  const { stdout } = await run("xdotool", args, { timeout: 20_000 });
+  return stdout.trim();
+}
+
+/**
+ * The id of the first visible window whose title matches, once there is one.
+ * @param {string} title a regular expression, as xdotool takes it
+ */
+export async function waitForWindow(title, timeout = 15_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const found = await xdotool("search", "--onlyvisible", "--name", title).catch(() => "");
+    if (found) return found.split("\n")[0];
+    if (Date.now() > deadline) throw new Error(`No window titled ${title} appeared`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+/**
+ * Chooses a file in the open dialog titled `title` by typing its path, as a user may.
+ * @param {string} title
+ * @param {string} file
+ */
+export async function chooseInFileDialog(title, file) {
+  const dialog = await waitForWindow(title);
+  await xdotool("windowfocus", "--sync", dialog);
+  await xdotool("key", "--window", dialog, "ctrl+l");
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await xdotool("type", "--window", dialog, "--delay", "5", file);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await xdotool("key", "--window", dialog, "Return");
+}
+
+/**
+ * Drags files from a window that offers them, as a file manager does, and drops them at a point of the screen.
+ * @param {string[]} files
+ * @param {{ x: number, y: number }} target
+ * @param {{ drop?: boolean }} [options] without a drop, the drag leaves again
+ */
+export async function dragFiles(files, target, { drop = true } = {}) {
+  const source = spawn(DRAG_SOURCE, files, { stdio: "ignore" });
+  try {
+    await waitForWindow("^Drag source$");
+    await xdotool("mousemove", "--sync", "1500", "200");
+    await xdotool("mousedown", "1");
+    for (const [x, y] of [
+      [1480, 220],
+      [1400, 260],
+      [target.x + 60, target.y],
+      [target.x + 20, target.y],
+      [target.x, target.y],
+    ]) {
+      await xdotool("mousemove", "--sync", String(x), String(y));
+      await new Promise((resolve) => setTimeout(resolve, 150));
+    }
+    if (!drop) {
+      await xdotool("mousemove", "--sync", "1500", "900");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+    await xdotool("mouseup", "1");
+    await new Promise((resolve) => setTimeout(resolve, 300));
+  } finally {
+    source.kill();
+  }
+}
