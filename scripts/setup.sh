@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-
 RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-symbola)
 # To check and test it, without the user's display.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth webkit2gtk-driver dbus-daemon chromium clang-format clang-tidy
-  xdotool poppler-utils)
+  xdotool poppler-utils openssl)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -59,6 +59,8 @@ class ApplicationBuilder {
   ApplicationBuilder& replace_print_destination(std::unique_ptr<PrintDestination> destination);
   ApplicationBuilder& allow_automation(std::unique_ptr<AutomationSupport> automation);
   ApplicationBuilder& set_application_id(std::string id);
+  // Lets the page fetch from one more origin, such as a test's own server, that sends no CORS headers.
+  ApplicationBuilder& trust_origin(std::string origin);
 
   // Throws std::runtime_error when a service cannot start.
   std::unique_ptr<Application> build(Configuration configuration);

@@ -1,11 +1,13 @@
 /** The native shell as the page meets it, in the real window: commands, files, dialogs, drops, windows, printing. */
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { chmodSync, copyFileSync, existsSync, mkdirSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { createServer } from "node:https";
 import path from "node:path";
 import { test } from "node:test";
-import { launchApp, newProfile } from "../support/app.js";
-import { chooseInFileDialog, dragFiles } from "../support/desktop.js";
+import { launchApp, newProfile, SHIPPED_EXECUTABLE, TEST_EXECUTABLE } from "../support/app.js";
+import { chooseInFileDialog, dragFiles, waitForWindow, xdotool } from "../support/desktop.js";
+import { makeCertificate } from "../support/tls.js";
 
 const IN_DATA = { baseDir: "appLocalData" };
 
@@ -123,6 +125,7 @@ test("files dragged onto the window reach the page, readable, and other drags st
       );
   });
 
+  assert.match(await app.failureOf((file) => window.NativeBridge?.fs.readTextFile(file), files[1]), /not allowed/);
   await dragFiles(files, { x: 640, y: 400 }, { drop: false });
   await dragFiles(files, { x: 640, y: 400 });
   const drops = await app.run(async () => {
@@ -152,6 +155,7 @@ test("a file opened by a second launch reaches the running page once, readable",
     );
     await window.NativeBridge?.invoke("get_opened_urls");
   });
+  assert.match(await app.failureOf((f) => window.NativeBridge?.fs.readTextFile(f), file), /not allowed/);
   await app.launchAgain(file);
   const opened = await app.run(async () => {
     while (/** @type {any} */ (window).opened.length === 0) await new Promise((r) => setTimeout(r, 50));
@@ -290,4 +294,141 @@ test("the key-value store and the browser database outlive a restart", async (t)
       }),
   );
   assert.deepEqual(kept, ['["Quizzly Bears"]', "still here"]);
+});
+
+test("a file that starts the application is kept for the page, and it starts without a session bus", async (t) => {
+  const profile = newProfile();
+  const file = path.join(profile.home, "Cold Start.csv");
+  writeFileSync(file, "round,type,question,answer,media\n");
+  const app = await launchApp(t, { profile, args: [file] });
+  const pulls = await app.run(async () => [
+    await window.NativeBridge?.invoke("get_opened_urls"),
+    await window.NativeBridge?.invoke("get_opened_urls"),
+  ]);
+  assert.deepEqual(pulls, [[`file://${path.dirname(file)}/Cold%20Start.csv`], []]);
+  assert.equal(
+    await app.run((f) => window.NativeBridge?.fs.readTextFile(f), file),
+    "round,type,question,answer,media\n",
+  );
+
+  const alone = newProfile();
+  alone.env.DBUS_SESSION_BUS_ADDRESS = `unix:path=${path.join(alone.home, "no-bus")}`;
+  const busless = await launchApp(t, { profile: alone });
+  assert.equal(await busless.run(() => document.querySelector("#homeScreen")?.checkVisibility()), true);
+});
+
+test("alert() shows a native box at once, links that open a tab go to the system, and clips play unprompted", async (t) => {
+  const app = await launchApp(t);
+  const returned = await app.run(() => {
+    const before = performance.now();
+    window.alert("Scores saved");
+    return performance.now() - before;
+  });
+  assert.ok(returned < 100, `alert() held the page for ${returned} ms`);
+  const box = await waitForWindow("^KettleQuarry Trivia$");
+  await xdotool("windowfocus", "--sync", box);
+  await xdotool("key", "--window", box, "Return");
+
+  await app.run(() => {
+    for (const address of ["https://kettlequarry.example/help", "mailto:host@kettlequarry.example", "javascript:1"]) {
+      const link = document.body.appendChild(document.createElement("a"));
+      link.href = address;
+      link.target = "_blank";
+      link.textContent = address;
+      link.className = "outside-link";
+      link.style.cssText = "position:fixed;z-index:99999;left:10px;display:block";
+      link.style.top = `${10 + 30 * document.querySelectorAll(".outside-link").length}px`;
+    }
+  });
+  for (const index of [1, 2, 3]) await app.click(`.outside-link:nth-of-type(${index})`).catch(() => {});
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(app.openedAddresses(), ["https://kettlequarry.example/help", "mailto:host@kettlequarry.example"]);
+  assert.equal(await app.run(() => location.href), "app://localhost/kettle-quarry-trivia.html");
+
+  const played = await app.run(async () => {
+    // A second of a quiet tone, as a WAV file made here.
+    const rate = 8000;
+    const samples = new Int16Array(rate).map((_, index) => Math.round(2000 * Math.sin(index / 3)));
+    const header = new DataView(new ArrayBuffer(44));
+    const text = (/** @type {number} */ at, /** @type {string} */ word) =>
+      [...word].forEach((letter, index) => header.setUint8(at + index, letter.charCodeAt(0)));
+    text(0, "RIFF");
+    header.setUint32(4, 36 + samples.byteLength, true);
+    text(8, "WAVEfmt ");
+    header.setUint32(16, 16, true);
+    header.setUint16(20, 1, true);
+    header.setUint16(22, 1, true);
+    header.setUint32(24, rate, true);
+    header.setUint32(28, rate * 2, true);
+    header.setUint16(32, 2, true);
+    header.setUint16(34, 16, true);
+    text(36, "data");
+    header.setUint32(40, samples.byteLength, true);
+    const clip = new Audio(URL.createObjectURL(new Blob([header, samples], { type: "audio/wav" })));
+    await clip.play();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return clip.currentTime > 0;
+  });
+  assert.equal(played, true);
+});
+
+test("stored pictures load through the asset scheme, from below the data folder only", async (t) => {
+  const app = await launchApp(t);
+  const folder = path.join(app.dataFolder, "quizzes", "pack with spaces", "media");
+  mkdirSync(folder, { recursive: true });
+  const picture = path.join(folder, "cover #1.png");
+  const pixel = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
+  writeFileSync(picture, Buffer.from(pixel, "base64"));
+  writeFileSync(path.join(app.profile.home, "elsewhere.png"), Buffer.from(pixel, "base64"));
+  const widths = await app.run(
+    (inside, outside) =>
+      Promise.all(
+        [inside, outside].map(
+          (file) =>
+            new Promise((resolve) => {
+              const image = new Image();
+              image.onload = () => resolve(image.naturalWidth);
+              image.onerror = () => resolve(0);
+              image.src = window.NativeBridge?.pathToUrl(file) ?? "";
+            }),
+        ),
+      ),
+    picture,
+    path.join(app.profile.home, "elsewhere.png"),
+  );
+  assert.deepEqual(widths, [1, 0]);
+});
+
+test("the page reads a trusted server's revalidation without CORS headers, and the executable runs on its own", async (t) => {
+  const { key, cert, certificateFile } = makeCertificate();
+  const server = createServer({ key, cert }, (request, response) => {
+    const fresh = request.headers["if-none-match"] === '"v7"';
+    response.writeHead(fresh ? 304 : 200, { ETag: '"v7"', "Content-Type": "application/json" });
+    response.end(fresh ? undefined : "{}");
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(undefined)));
+  t.after(() => server.close());
+  const address = server.address();
+  const origin = `https://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
+
+  const profile = newProfile();
+  profile.env.KQ_TEST_TRUSTED_ORIGIN = origin;
+  profile.env.KQ_TEST_CERTIFICATE = certificateFile;
+  const alone = path.join(profile.home, "elsewhere", "kettlequarry-trivia-test");
+  mkdirSync(path.dirname(alone));
+  copyFileSync(TEST_EXECUTABLE, alone);
+  chmodSync(alone, 0o755);
+  const app = await launchApp(t, { profile, executable: alone });
+  const answers = await app.run(async (base) => {
+    const first = await fetch(`${base}/api/v1/catalogue/packs`);
+    const again = await fetch(`${base}/api/v1/catalogue/packs`, { headers: { "If-None-Match": '"v7"' } });
+    return [first.status, first.headers.get("ETag"), again.status];
+  }, origin);
+  assert.deepEqual(answers, [200, '"v7"', 304]);
+});
+
+test("the shipped executable can't be automated", () => {
+  const imports = execFileSync("nm", ["-D", "--undefined-only", SHIPPED_EXECUTABLE], { encoding: "utf8" });
+  assert.match(imports, /webkit_web_view_new|webkit_web_context_register_uri_scheme/);
+  assert.doesNotMatch(imports, /automation|tls_errors_policy|allow_tls_certificate/);
 });

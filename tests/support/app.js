@@ -13,6 +13,7 @@ import { promisify } from "node:util";
 
 export const TEST_EXECUTABLE =
   process.env.KQ_TEST_EXECUTABLE ?? new URL("../../build/tests/kettlequarry-trivia-test", import.meta.url).pathname;
+export const SHIPPED_EXECUTABLE = path.join(path.dirname(TEST_EXECUTABLE), "..", "kettlequarry-trivia");
 const SCREENSHOT_FOLDER = new URL("../../build/screenshots/", import.meta.url).pathname;
 /** What the driver and the application printed, a file for each launch. */
 const LOG_FOLDER = new URL("../../build/test-logs/", import.meta.url).pathname;
@@ -171,9 +172,10 @@ export class App {
 /**
  * Starts the application on the Home screen and closes it when the test ends.
  * @param {import("node:test").TestContext} t
- * @param {{ profile?: Profile }} [options]
+ * @param {{ profile?: Profile, args?: string[], executable?: string }} [options] `args` go to the executable, as
+ *   files opened at launch
  */
-export async function launchApp(t, { profile = newProfile() } = {}) {
+export async function launchApp(t, { profile = newProfile(), args = [], executable = TEST_EXECUTABLE } = {}) {
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, ...profile.env },
@@ -191,7 +193,7 @@ export async function launchApp(t, { profile = newProfile() } = {}) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
-  const capabilities = { "webkitgtk:browserOptions": { binary: TEST_EXECUTABLE, args: [] } };
+  const capabilities = { "webkitgtk:browserOptions": { binary: executable, args } };
   const { sessionId } = await request(`${address}/session`, "POST", { capabilities: { alwaysMatch: capabilities } });
   const app = new App(address, sessionId, driver, profile);
   t.after(() => app.close());

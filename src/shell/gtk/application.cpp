@@ -44,7 +44,14 @@ ApplicationBuilder& ApplicationBuilder::set_application_id(std::string id) {
   return *this;
 }
 
+ApplicationBuilder& ApplicationBuilder::trust_origin(std::string origin) {
+  parts_->trusted_origins.push_back(std::move(origin));
+  return *this;
+}
+
 std::unique_ptr<Application> ApplicationBuilder::build(Configuration configuration) {
+  configuration.trusted_origins.insert(configuration.trusted_origins.end(), parts_->trusted_origins.begin(),
+                                       parts_->trusted_origins.end());
   if (parts_->application_id.empty()) parts_->application_id = configuration.identifier;
   if (!g_application_id_is_valid(parts_->application_id.c_str()))
     throw std::runtime_error("\"" + parts_->application_id + "\" is not a valid application identifier");

@@ -60,6 +60,11 @@ void show_about(GSimpleAction*, GVariant*, gpointer data) {
                         "Host quiz evenings: packs, rounds, scores and the podium.", nullptr);
 }
 
+void show_as_fullscreen(GtkWindow* window, bool fullscreen) {
+  g_object_set_data(G_OBJECT(window), "is-fullscreen", fullscreen ? window : nullptr);
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), !fullscreen);
+}
+
 void quit(GSimpleAction*, GVariant*, gpointer data) {
   g_application_quit(G_APPLICATION(static_cast<Application::Impl*>(data)->gtk_application.get()));
 }
@@ -119,18 +124,24 @@ void add_window_actions(Application::Impl&, AppWindow& record) {
       record.window);
   add("minimize", G_CALLBACK(+[](GSimpleAction*, GVariant*, GtkWindow* window) { gtk_window_iconify(window); }),
       record.window);
-  // Full screen hides the menu bar, so that the room sees only the page.
+  // Full screen hides the menu bar, so that the room sees only the page. The window manager may also end full screen
+  // by itself; the bar follows what it reports.
   add("fullscreen", G_CALLBACK(+[](GSimpleAction*, GVariant*, GtkWindow* window) {
-        auto* application_window = GTK_APPLICATION_WINDOW(window);
-        GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
-        const bool is_fullscreen = surface && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_FULLSCREEN);
-        gtk_application_window_set_show_menubar(application_window, is_fullscreen);
-        if (is_fullscreen)
+        const bool leaving = g_object_get_data(G_OBJECT(window), "is-fullscreen") != nullptr;
+        show_as_fullscreen(window, !leaving);
+        if (leaving)
           gtk_window_unfullscreen(window);
         else
           gtk_window_fullscreen(window);
       }),
       record.window);
+  g_signal_connect(record.window, "window-state-event",
+                   G_CALLBACK(+[](GtkWindow* window, GdkEventWindowState* event, gpointer) -> gboolean {
+                     if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
+                       show_as_fullscreen(window, (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+                     return FALSE;
+                   }),
+                   nullptr);
   for (const EditItem& entry : edit_items) {
     GSimpleAction* action = g_simple_action_new(entry.action, nullptr);
     g_object_set_data(G_OBJECT(action), "editing-command", const_cast<char*>(entry.command));

@@ -44,6 +44,7 @@ struct ApplicationBuilder::Parts {
   std::unique_ptr<PrintDestination> printer;
   std::unique_ptr<AutomationSupport> automation;
   std::string application_id;
+  std::vector<std::string> trusted_origins;
   std::optional<Configuration> configuration;
 };
 

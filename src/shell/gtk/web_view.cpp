@@ -1,6 +1,7 @@
 #include <array>
 
 #include "shell/gtk/parts.hpp"
+#include "shell/url.hpp"
 
 extern const std::string_view kq_bridge_script;
 
@@ -105,8 +106,11 @@ WebKitWebView* create_web_view(Application::Impl& app, const std::string&) {
   g_object_unref(scripts);
   g_object_unref(settings);
 
+  // The web view's patterns name no port: a trusted server is trusted on each of its host's ports.
   std::vector<std::string> patterns;
-  for (const std::string& origin : app.configuration.trusted_origins) patterns.push_back(origin + "/*");
+  for (const std::string& origin : app.configuration.trusted_origins)
+    if (const auto url = parse_url(origin); url && !url->host.empty())
+      patterns.push_back(url->scheme + "://" + url->host + "/*");
   std::vector<const char*> allowlist;
   for (const std::string& pattern : patterns) allowlist.push_back(pattern.c_str());
   allowlist.push_back(nullptr);

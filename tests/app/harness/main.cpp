@@ -4,6 +4,8 @@
 //   KQ_TEST_APPLICATION_ID  the identifier to register on the session bus, so that runs side by side stay apart
 //   KQ_TEST_PRINT_FOLDER    where each printed page lands, as print-N.pdf
 //   KQ_TEST_OPENED_LOG      a file that gets one line for each address opened
+//   KQ_TEST_TRUSTED_ORIGIN  a test server that the page may fetch from, as it may from the pack server
+//   KQ_TEST_CERTIFICATE     that server's certificate (PEM), trusted for 127.0.0.1 by this executable alone
 
 #include <webkit2/webkit2.h>
 
@@ -75,6 +77,29 @@ class PrintToFile final : public shell::PrintDestination {
   std::atomic<int> count_ = 0;
 };
 
+// Steering by the driver, and trust in the test server's own certificate.
+class TestWebContext final : public shell::AutomationSupport {
+ public:
+  explicit TestWebContext(std::string certificate) : certificate_(std::move(certificate)) {}
+  void prepare(WebKitWebContext* context, shell::gtk::Windows& windows) override {
+    automation_->prepare(context, windows);
+    if (certificate_.empty()) return;
+    GError* failure = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(certificate_.c_str(), &failure);
+    if (!certificate) {
+      g_printerr("The test certificate could not be read: %s\n", failure->message);
+      g_error_free(failure);
+      return;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, "127.0.0.1");
+    g_object_unref(certificate);
+  }
+
+ private:
+  std::unique_ptr<shell::AutomationSupport> automation_ = shell::gtk::webdriver_automation();
+  std::string certificate_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,10 +110,11 @@ int main(int argc, char** argv) {
   arguments.push_back(nullptr);
 
   return app_lib::run(static_cast<int>(arguments.size() - 1), arguments.data(), [](shell::ApplicationBuilder& builder) {
-    builder.allow_automation(shell::gtk::webdriver_automation());
+    builder.allow_automation(std::make_unique<TestWebContext>(setting("KQ_TEST_CERTIFICATE")));
     if (const auto id = setting("KQ_TEST_APPLICATION_ID"); !id.empty()) builder.set_application_id(id);
     if (const auto folder = setting("KQ_TEST_PRINT_FOLDER"); !folder.empty())
       builder.replace_print_destination(std::make_unique<PrintToFile>(folder));
+    if (const auto origin = setting("KQ_TEST_TRUSTED_ORIGIN"); !origin.empty()) builder.trust_origin(origin);
     if (const auto log = setting("KQ_TEST_OPENED_LOG"); !log.empty())
       builder.replace_opener(std::make_unique<NotingOpener>(log));
   });
