@@ -351,7 +351,9 @@ test("alert() shows a native box at once, links that open a tab go to the system
     const samples = new Int16Array(rate).map((_, index) => Math.round(2000 * Math.sin(index / 3)));
     const header = new DataView(new ArrayBuffer(44));
     const text = (/** @type {number} */ at, /** @type {string} */ word) =>
-      [...word].forEach((letter, index) => header.setUint8(at + index, letter.charCodeAt(0)));
+      [...word].forEach((letter, index) => {
+        header.setUint8(at + index, letter.charCodeAt(0));
+      });
     text(0, "RIFF");
     header.setUint32(4, 36 + samples.byteLength, true);
     text(8, "WAVEfmt ");
