@@ -17,9 +17,9 @@ namespace app_lib {
 namespace {
 
 shell::WindowSpec window_from(const shell::Json& table) {
-  return {table.at("label").get<std::string>(),  table.at("page").get<std::string>(),
-          table.at("title").get<std::string>(),  table.at("width").get<double>(),
-          table.at("height").get<double>(), true};
+  return {table.at("label").get<std::string>(), table.at("page").get<std::string>(),
+          table.at("title").get<std::string>(), table.at("width").get<double>(),
+          table.at("height").get<double>(),     true};
 }
 
 std::string origin_of(std::string_view address) {

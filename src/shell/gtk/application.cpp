@@ -96,7 +96,8 @@ Application::Application(std::unique_ptr<ApplicationBuilder::Parts> parts)
   gtk::add_window_operations(app);
 
   app.web_context.reset(webkit_web_context_new_with_website_data_manager(webkit_website_data_manager_new(
-      "base-data-directory", (std::string(g_get_user_data_dir()) + "/" + app.configuration.identifier + "-webview").c_str(),
+      "base-data-directory",
+      (std::string(g_get_user_data_dir()) + "/" + app.configuration.identifier + "-webview").c_str(),
       "base-cache-directory", (std::string(g_get_user_cache_dir()) + "/" + app.configuration.identifier).c_str(),
       nullptr)));
   webkit_web_context_set_cache_model(app.web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -145,7 +146,9 @@ void on_open(GApplication*, GFile** files, gint count, const gchar*, gpointer da
   report(app, event);
 }
 
-void on_shutdown(GApplication*, gpointer data) { report(*static_cast<Application::Impl*>(data), {RunEvent::Kind::exit, {}}); }
+void on_shutdown(GApplication*, gpointer data) {
+  report(*static_cast<Application::Impl*>(data), {RunEvent::Kind::exit, {}});
+}
 
 }  // namespace
 

@@ -34,7 +34,8 @@ void add_filters(GtkFileChooser* chooser, const Call& call) {
   if (filters == call.arguments.end() || filters->is_null()) return;
   if (!filters->is_array()) throw CommandError("The dialog's filters must be a list.");
   for (const Json& filter : *filters) {
-    if (!filter.is_object() || !filter.value("name", Json()).is_string() || !filter.value("extensions", Json()).is_array())
+    if (!filter.is_object() || !filter.value("name", Json()).is_string() ||
+        !filter.value("extensions", Json()).is_array())
       throw CommandError("A file filter needs a name and a list of extensions.");
     GtkFileFilter* file_filter = gtk_file_filter_new();
     const auto name = filter["name"].get<std::string>();
@@ -73,12 +74,12 @@ void chosen(GtkNativeDialog* dialog, gint response, gpointer data) {
 }
 
 void choose(Application::Impl& app, Call& call, GtkFileChooserAction action) {
-  const std::string title = optional_text_argument(call, "title").value_or(
-      action == GTK_FILE_CHOOSER_ACTION_SAVE ? "Save File" : "Open File");
+  const std::string title = optional_text_argument(call, "title")
+                                .value_or(action == GTK_FILE_CHOOSER_ACTION_SAVE ? "Save File" : "Open File");
   require_no_nul(title, "The dialog's title");
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      title.c_str(), parent_of(app, call), action, action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Open",
-      "_Cancel");
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title.c_str(), parent_of(app, call), action,
+                                  action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Open", "_Cancel");
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   try {
     add_filters(chooser, call);
@@ -114,18 +115,15 @@ void show_message(Application::Impl& app, Call& call) {
         (*static_cast<std::shared_ptr<Call>*>(data))->reply.succeed(nullptr);
         gtk_widget_destroy(GTK_WIDGET(dialog));
       }),
-      owned, [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Call>*>(data); },
-      GConnectFlags(0));
+      owned, [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Call>*>(data); }, GConnectFlags(0));
   gtk_widget_show(box);
 }
 
 }  // namespace
 
 void add_dialog_operations(Application::Impl& app) {
-  app.bridge.add_operation("dialog", "open",
-                           [&app](Call& call) { choose(app, call, GTK_FILE_CHOOSER_ACTION_OPEN); });
-  app.bridge.add_operation("dialog", "save",
-                           [&app](Call& call) { choose(app, call, GTK_FILE_CHOOSER_ACTION_SAVE); });
+  app.bridge.add_operation("dialog", "open", [&app](Call& call) { choose(app, call, GTK_FILE_CHOOSER_ACTION_OPEN); });
+  app.bridge.add_operation("dialog", "save", [&app](Call& call) { choose(app, call, GTK_FILE_CHOOSER_ACTION_SAVE); });
   app.bridge.add_operation("dialog", "message", [&app](Call& call) { show_message(app, call); });
 }
 

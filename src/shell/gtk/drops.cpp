@@ -75,8 +75,8 @@ gboolean drag_drop(GtkWidget* view, GdkDragContext* context, gint, gint, guint t
   return TRUE;
 }
 
-void drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* selection, guint,
-                        guint time, DropContext* drop) {
+void drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* selection, guint, guint time,
+                        DropContext* drop) {
   if (drop->drag != context) return;
   g_signal_stop_emission_by_name(drop->view, "drag-data-received");
   const Json paths = local_paths(selection);

@@ -23,9 +23,11 @@ void add_window_operations(Application::Impl& app) {
     call.reply.succeed(labels);
   });
   app.bridge.add_operation("webview", "create_webview_window", [&app](Call& call) {
-    WindowSpec spec{text_argument(call, "label"), text_argument(call, "url"),
+    WindowSpec spec{text_argument(call, "label"),
+                    text_argument(call, "url"),
                     optional_text_argument(call, "title").value_or(app.configuration.product_name),
-                    number_argument(call, "width"), number_argument(call, "height"),
+                    number_argument(call, "width"),
+                    number_argument(call, "height"),
                     flag_argument(call, "resizable", true)};
     if (!(spec.width >= 1 && spec.width <= 16384 && spec.height >= 1 && spec.height <= 16384))
       throw CommandError("A window's size must be between 1 and 16384 pixels.");

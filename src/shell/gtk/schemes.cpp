@@ -22,8 +22,8 @@ void finish(WebKitURISchemeRequest* request, guint status, const std::string& co
 
 GBytes* bytes_of(std::vector<std::uint8_t>&& content) {
   auto* owned = new std::vector<std::uint8_t>(std::move(content));
-  return g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                    [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
+  return g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
 }
 
 // Answers from any thread; the request is finished on the main thread.
@@ -74,7 +74,10 @@ struct PendingCall {
 };
 
 void dispatch_call(PendingCall& pending, std::vector<std::uint8_t> body) {
-  Call call{{}, Json::object(), {}, caller_of(*pending.app, pending.request.get()),
+  Call call{{},
+            Json::object(),
+            {},
+            caller_of(*pending.app, pending.request.get()),
             Reply(std::make_unique<SchemeResponder>(pending.request.get()))};
   answer(call, [&](Call& current) {
     // Bytes travel raw in the body; their arguments then come in a header.
@@ -110,8 +113,8 @@ void body_read(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void start_call(Application::Impl& app, WebKitURISchemeRequest* request, std::string route) {
-  auto pending = std::make_unique<PendingCall>(
-      PendingCall{&app, share(request), std::move(route), Owned<GOutputStream>(g_memory_output_stream_new_resizable())});
+  auto pending = std::make_unique<PendingCall>(PendingCall{
+      &app, share(request), std::move(route), Owned<GOutputStream>(g_memory_output_stream_new_resizable())});
   if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0) {
     Reply(std::make_unique<SchemeResponder>(request)).fail("The bridge takes calls by POST only.");
     return;

@@ -9,8 +9,8 @@ namespace {
 std::string own_page_address(const std::string& page) {
   require_no_nul(page, "A window's page");
   GError* failure = nullptr;
-  OwnedString address(g_uri_resolve_relative((std::string(page_origin) + "/").c_str(), page.c_str(),
-                                             G_URI_FLAGS_NONE, &failure));
+  OwnedString address(
+      g_uri_resolve_relative((std::string(page_origin) + "/").c_str(), page.c_str(), G_URI_FLAGS_NONE, &failure));
   OwnedError owned_failure(failure);
   if (!address || !g_str_has_prefix(address.get(), (std::string(page_origin) + "/").c_str()))
     throw CommandError("A window shows only the application's own pages.");
@@ -64,9 +64,8 @@ AppWindow& Windows::create(const WindowSpec& spec) {
 
   add_window_actions(app_, *record);
   watch_file_drops(app_, *record);
-  g_signal_connect_swapped(record->window, "destroy", G_CALLBACK(+[](Windows* windows, GtkWindow* window) {
-                             forget_window(*windows, window);
-                           }),
+  g_signal_connect_swapped(record->window, "destroy",
+                           G_CALLBACK(+[](Windows* windows, GtkWindow* window) { forget_window(*windows, window); }),
                            this);
 
   webkit_web_view_load_uri(record->view, address.c_str());
