@@ -10,6 +10,8 @@ RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-col
 # To check and test it, without the user's display.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth webkit2gtk-driver dbus-daemon chromium clang-format clang-tidy
   xdotool poppler-utils openssl)
+# To draw the pictures and sounds again (scripts/render-art); building needs none of them.
+ART_PACKAGES=(librsvg2-bin pngquant python3-numpy python3-scipy fluidsynth fluid-soundfont-gm sox)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
