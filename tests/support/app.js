@@ -27,11 +27,16 @@ const run = promisify(execFile);
  */
 
 let profiles = 0;
+/** @type {string[]} */
+const homes = [];
+process.once("exit", () => {
+  for (const home of homes) rmSync(home, { recursive: true, force: true });
+});
 
 /** A fresh home folder with its own data, cache and bus name; removed when the process ends. */
 export function newProfile() {
   const home = mkdtempSync(path.join(tmpdir(), "kq-profile-"));
-  process.once("exit", () => rmSync(home, { recursive: true, force: true }));
+  homes.push(home);
   const applicationId = `test.kettlequarry.run${process.pid}x${++profiles}`;
   mkdirSync(path.join(home, "prints"));
   /** @type {Profile} */
