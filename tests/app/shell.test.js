@@ -6,7 +6,7 @@ import { createServer } from "node:https";
 import path from "node:path";
 import { test } from "node:test";
 import { launchApp, newProfile, SHIPPED_EXECUTABLE, TEST_EXECUTABLE } from "../support/app.js";
-import { chooseInFileDialog, dragFiles, waitForWindow, xdotool } from "../support/desktop.js";
+import { chooseInFileDialog, desktopWithScheme, dragFiles, waitForWindow, xdotool } from "../support/desktop.js";
 import { makeCertificate } from "../support/tls.js";
 
 const IN_DATA = { baseDir: "appLocalData" };
@@ -429,4 +429,23 @@ test("the shipped executable can't be automated", () => {
   const imports = execFileSync("nm", ["-D", "--undefined-only", SHIPPED_EXECUTABLE], { encoding: "utf8" });
   assert.match(imports, /webkit_web_view_new|webkit_web_context_register_uri_scheme/);
   assert.doesNotMatch(imports, /automation|tls_errors_policy|allow_tls_certificate/);
+});
+
+test("the page follows the desktop's light or dark preference, also when it changes", async (t) => {
+  const desktop = await desktopWithScheme(t, "dark");
+  const profile = newProfile();
+  profile.env.DBUS_SESSION_BUS_ADDRESS = desktop.address;
+  const app = await launchApp(t, { profile });
+  const prefersDark = (/** @type {boolean} */ wanted) =>
+    app.run(async (dark) => {
+      const query = matchMedia("(prefers-color-scheme: dark)");
+      for (let waited = 0; query.matches !== dark && waited < 5000; waited += 50)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      return query.matches;
+    }, wanted);
+  assert.equal(await prefersDark(true), true);
+  desktop.switchTo("light");
+  assert.equal(await prefersDark(false), false);
+  desktop.switchTo("dark");
+  assert.equal(await prefersDark(true), true);
 });

@@ -76,3 +76,39 @@ export async function dragFiles(files, target, { drop = true } = {}) {
     source.kill();
   }
 }
+
+export const FAKE_PORTAL =
+  process.env.KQ_FAKE_PORTAL ?? new URL("../../build/tests/kq_fake_portal", import.meta.url).pathname;
+
+/**
+ * A session bus of the test's own, on which a stand-in for the desktop's settings portal tells the colour scheme.
+ * @param {import("node:test").TestContext} t
+ * @param {"light" | "dark"} scheme
+ * @returns {Promise<{ address: string, switchTo: (scheme: "light" | "dark") => void }>}
+ */
+export async function desktopWithScheme(t, scheme) {
+  const daemon = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  t.after(() => daemon.kill());
+  const address = await firstLine(daemon);
+  const portal = spawn(FAKE_PORTAL, [scheme], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ["pipe", "pipe", "ignore"],
+  });
+  t.after(() => portal.kill());
+  if ((await firstLine(portal)) !== "ready") throw new Error("The settings portal did not start");
+  return { address, switchTo: (next) => portal.stdin?.write(`${next}\n`) };
+}
+
+/** @param {import("node:child_process").ChildProcess} child */
+function firstLine(child) {
+  return new Promise((resolve, reject) => {
+    let text = "";
+    child.stdout?.on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve(text.split("\n")[0].trim());
+    });
+    child.once("exit", () => reject(new Error("The process ended before it spoke")));
+  });
+}

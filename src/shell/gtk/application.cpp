@@ -116,6 +116,7 @@ void report(Application::Impl& app, const RunEvent& event) {
 void on_startup(GApplication*, gpointer data) {
   auto& app = *static_cast<Application::Impl*>(data);
   gtk::install_menu(app);
+  gtk::follow_desktop_colour_scheme();
   for (const WindowSpec& spec : app.configuration.windows) {
     try {
       app.windows.create(spec);

@@ -99,6 +99,7 @@ void deliver_event(WebKitWebView* view, std::string_view event, const Json& payl
 std::unique_ptr<Opener> system_opener();
 std::unique_ptr<PrintDestination> print_dialog();
 void set_window_icon(Application::Impl& app, GtkWindow* window);
+void follow_desktop_colour_scheme();
 
 }  // namespace gtk
 
