@@ -320,7 +320,13 @@ test("a file that starts the application is kept for the page, and it starts wit
 test("alert() shows a native box at once, links that open a tab go to the system, and clips play unprompted", async (t) => {
   const app = await launchApp(t);
   // The call comes back while the box is still open: nothing waits for the host to close it.
-  assert.equal(await app.run(() => window.alert("Scores saved")), undefined);
+  assert.equal(
+    await app.run(() => {
+      window.alert("Scores saved");
+      return "returned";
+    }),
+    "returned",
+  );
   const box = await waitForWindow("^KettleQuarry Trivia$");
   await xdotool("windowfocus", "--sync", box);
   await xdotool("key", "--window", box, "Return");
