@@ -54,14 +54,11 @@ void get_app_local_data_dir(shell::Application& app, shell::Call& call) {
   call.reply.succeed(data_directory_text(app));
 }
 
-// The download runs on the task pool; the call is answered from there when it ends.
+// The download runs on a thread of its own; the call is answered from there when it ends.
 void download_owned_pack(shell::Application& app, shell::Call& call) {
-  auto moved = std::make_shared<shell::Call>(std::move(call));
-  app.tasks().run([&app, moved] {
-    shell::answer(*moved, [&app](shell::Call& current) {
-      current.reply.succeed(download_pack(app, shell::text_argument(current, "packId")));
-    });
-  });
+  const auto downloads = app.state<Downloads>();
+  if (!downloads) throw shell::CommandError("Downloading packs is not available.");
+  downloads->start(app, std::make_shared<shell::Call>(std::move(call)));
 }
 
 const std::map<std::string, Command, std::less<>> commands = {

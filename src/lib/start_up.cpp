@@ -6,6 +6,7 @@
 #include "lib/commands.hpp"
 #include "lib/configuration.hpp"
 #include "lib/opened_urls.hpp"
+#include "lib/pack_download.hpp"
 
 namespace app_lib {
 
@@ -26,7 +27,13 @@ int run(int argc, char** argv, const Customisation& customise) {
   }
   // Registered before the loop starts, so that a file that starts the application is kept for the page.
   app->manage(std::make_shared<OpenedUrls>());
-  return app->run(on_run_event, std::vector<std::string>(argv, argv + argc));
+  app->manage(std::make_shared<Downloads>());
+  return app->run(
+      [](shell::Application& running, const shell::RunEvent& event) {
+        on_run_event(running, event);
+        if (event.kind == shell::RunEvent::Kind::exit) running.state<Downloads>()->stop();
+      },
+      std::vector<std::string>(argv, argv + argc));
 }
 
 }  // namespace app_lib

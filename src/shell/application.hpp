@@ -59,6 +59,8 @@ class ApplicationBuilder {
   ApplicationBuilder& replace_print_destination(std::unique_ptr<PrintDestination> destination);
   ApplicationBuilder& allow_automation(std::unique_ptr<AutomationSupport> automation);
   ApplicationBuilder& set_application_id(std::string id);
+  // Trusts the certificate authorities of a PEM file, in place of the system's, for the program's own downloads.
+  ApplicationBuilder& trust_certificate_authorities(std::string pem_file);
   // Lets the page fetch from one more origin, such as a test's own server, that sends no CORS headers.
   ApplicationBuilder& trust_origin(std::string origin);
 
@@ -89,6 +91,8 @@ class Application {
   FileScope& asset_scope();
   Opener& opener();
   TaskPool& tasks();
+  // A PEM file whose authorities the program's downloads trust in place of the system's; empty for the system's.
+  [[nodiscard]] const std::string& certificate_authorities() const;
 
   // Sends an event to every page of every window; pages that don't listen ignore it.
   void emit(std::string_view event, const Json& payload);

@@ -44,6 +44,11 @@ ApplicationBuilder& ApplicationBuilder::set_application_id(std::string id) {
   return *this;
 }
 
+ApplicationBuilder& ApplicationBuilder::trust_certificate_authorities(std::string pem_file) {
+  parts_->certificate_authorities = std::move(pem_file);
+  return *this;
+}
+
 ApplicationBuilder& ApplicationBuilder::trust_origin(std::string origin) {
   parts_->trusted_origins.push_back(std::move(origin));
   return *this;
@@ -174,6 +179,7 @@ FileScope& Application::file_scope() { return impl_->file_scope; }
 FileScope& Application::asset_scope() { return impl_->asset_scope; }
 Opener& Application::opener() { return *impl_->opener; }
 TaskPool& Application::tasks() { return impl_->pool; }
+const std::string& Application::certificate_authorities() const { return impl_->parts->certificate_authorities; }
 
 void Application::emit(std::string_view event, const Json& payload) {
   for (gtk::AppWindow* window : impl_->windows.all()) gtk::deliver_event(window->view, event, payload);

@@ -45,6 +45,7 @@ struct ApplicationBuilder::Parts {
   std::unique_ptr<AutomationSupport> automation;
   std::string application_id;
   std::vector<std::string> trusted_origins;
+  std::string certificate_authorities;
   std::optional<Configuration> configuration;
 };
 

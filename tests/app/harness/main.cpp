@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
 
   return app_lib::run(static_cast<int>(arguments.size() - 1), arguments.data(), [](shell::ApplicationBuilder& builder) {
     builder.allow_automation(std::make_unique<TestWebContext>(setting("KQ_TEST_CERTIFICATE")));
+    if (const auto certificate = setting("KQ_TEST_CERTIFICATE"); !certificate.empty())
+      builder.trust_certificate_authorities(certificate);
     if (const auto id = setting("KQ_TEST_APPLICATION_ID"); !id.empty()) builder.set_application_id(id);
     if (const auto folder = setting("KQ_TEST_PRINT_FOLDER"); !folder.empty())
       builder.replace_print_destination(std::make_unique<PrintToFile>(folder));
