@@ -61,6 +61,8 @@ class ApplicationBuilder {
   ApplicationBuilder& set_application_id(std::string id);
   // Trusts the certificate authorities of a PEM file, in place of the system's, for the program's own downloads.
   ApplicationBuilder& trust_certificate_authorities(std::string pem_file);
+  // One more script that every page of the application runs before its own, after the bridge's.
+  ApplicationBuilder& add_start_up_script(std::string source);
   // Lets the page fetch from one more origin, such as a test's own server, that sends no CORS headers.
   ApplicationBuilder& trust_origin(std::string origin);
 

@@ -1,7 +1,17 @@
 /** The native shell as the page meets it, in the real window: commands, files, dialogs, drops, windows, printing. */
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { chmodSync, copyFileSync, existsSync, mkdirSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { createHash } from "node:crypto";
+import {
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { createServer } from "node:https";
 import path from "node:path";
 import { test } from "node:test";
@@ -403,9 +413,16 @@ test("stored pictures load through the asset scheme, from below the data folder 
   assert.deepEqual(widths, [1, 0]);
 });
 
-test("the page reads a trusted server's revalidation without CORS headers, and the executable runs on its own", async (t) => {
+test("a trusted server answers the page without CORS headers and the native download over TLS", async (t) => {
+  const pack = Buffer.from("a published pack");
   const { key, cert, certificateFile } = makeCertificate();
   const server = createServer({ key, cert }, (request, response) => {
+    if (request.url === "/api/player/quiz-packs/pub-night/download") {
+      const digest = createHash("sha256").update(pack).digest("hex");
+      response.writeHead(200, { "x-content-sha256": digest, "x-pack-version": "1.1.0" });
+      response.end(pack);
+      return;
+    }
     const fresh = request.headers["if-none-match"] === '"v7"';
     response.writeHead(fresh ? 304 : 200, { ETag: '"v7"', "Content-Type": "application/json" });
     response.end(fresh ? undefined : "{}");
@@ -416,19 +433,46 @@ test("the page reads a trusted server's revalidation without CORS headers, and t
   const origin = `https://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`;
 
   const profile = newProfile();
-  profile.env.KQ_TEST_TRUSTED_ORIGIN = origin;
-  profile.env.KQ_TEST_CERTIFICATE = certificateFile;
+  Object.assign(profile.env, {
+    KQ_TEST_TRUSTED_ORIGIN: origin,
+    KQ_TEST_CERTIFICATE: certificateFile,
+    KQ_TEST_PAGE_SERVER_URL: origin,
+    KQ_SERVER_URL: `${origin}/`,
+  });
+  const app = await launchApp(t, { profile });
+  const answers = await app.run(async () => {
+    const base = window.KQ_SERVER_URL;
+    const first = await fetch(`${base}/api/v1/catalogue/packs`);
+    const again = await fetch(`${base}/api/v1/catalogue/packs`, { headers: { "If-None-Match": '"v7"' } });
+    return [first.status, first.headers.get("ETag"), again.status];
+  });
+  assert.deepEqual(answers, [200, '"v7"', 304]);
+  const file = await app.run(() => window.NativeBridge?.invoke("download_owned_pack", { packId: "pub-night" }));
+  assert.equal(file, path.join(app.dataFolder, "pack-downloads", "pub-night-1.1.0.kqquiz"));
+  assert.deepEqual(readFileSync(file), pack);
+
+  // Without the test's certificate the same server is a stranger, to the page and to the download.
+  const stranger = newProfile();
+  Object.assign(stranger.env, { KQ_TEST_TRUSTED_ORIGIN: origin, KQ_SERVER_URL: origin });
+  const wary = await launchApp(t, { profile: stranger });
+  assert.equal(
+    await wary.failureOf(() => window.NativeBridge?.invoke("download_owned_pack", { packId: "pub-night" })),
+    "Could not connect to KettleQuarry. Check your internet connection and try again.",
+  );
+  assert.match(
+    await wary.failureOf((base) => fetch(`${base}/api/v1/catalogue/packs`), origin),
+    /Load failed|certificate/i,
+  );
+});
+
+test("the executable runs copied alone to another folder", async (t) => {
+  const profile = newProfile();
   const alone = path.join(profile.home, "elsewhere", "kettlequarry-trivia-test");
   mkdirSync(path.dirname(alone));
   copyFileSync(TEST_EXECUTABLE, alone);
   chmodSync(alone, 0o755);
   const app = await launchApp(t, { profile, executable: alone });
-  const answers = await app.run(async (base) => {
-    const first = await fetch(`${base}/api/v1/catalogue/packs`);
-    const again = await fetch(`${base}/api/v1/catalogue/packs`, { headers: { "If-None-Match": '"v7"' } });
-    return [first.status, first.headers.get("ETag"), again.status];
-  }, origin);
-  assert.deepEqual(answers, [200, '"v7"', 304]);
+  assert.equal(await app.run(() => document.querySelector("#homeScreen")?.checkVisibility()), true);
 });
 
 test("the shipped executable can't be automated", () => {

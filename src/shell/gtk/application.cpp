@@ -49,6 +49,11 @@ ApplicationBuilder& ApplicationBuilder::trust_certificate_authorities(std::strin
   return *this;
 }
 
+ApplicationBuilder& ApplicationBuilder::add_start_up_script(std::string source) {
+  parts_->start_up_scripts.push_back(std::move(source));
+  return *this;
+}
+
 ApplicationBuilder& ApplicationBuilder::trust_origin(std::string origin) {
   parts_->trusted_origins.push_back(std::move(origin));
   return *this;

@@ -46,6 +46,7 @@ struct ApplicationBuilder::Parts {
   std::string application_id;
   std::vector<std::string> trusted_origins;
   std::string certificate_authorities;
+  std::vector<std::string> start_up_scripts;
   std::optional<Configuration> configuration;
 };
 

@@ -77,15 +77,19 @@ void web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReas
 
 GtkWidget* refuse_new_view(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-WebKitUserContentManager* page_scripts() {
+// The bridge, then any further start-up scripts, in the application's own pages only.
+WebKitUserContentManager* page_scripts(const std::vector<std::string>& further) {
   WebKitUserContentManager* scripts = webkit_user_content_manager_new();
   const std::string own_pages = std::string(page_origin) + "/*";
   const char* allowed[] = {own_pages.c_str(), nullptr};
-  const std::string source(kq_bridge_script);
-  WebKitUserScript* bridge = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
-  webkit_user_content_manager_add_script(scripts, bridge);
-  webkit_user_script_unref(bridge);
+  std::vector<std::string> sources{std::string(kq_bridge_script)};
+  sources.insert(sources.end(), further.begin(), further.end());
+  for (const std::string& source : sources) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+    webkit_user_content_manager_add_script(scripts, script);
+    webkit_user_script_unref(script);
+  }
   return scripts;
 }
 
@@ -102,7 +106,7 @@ WebKitSettings* page_settings() {
 WebKitWebView* create_web_view(Application::Impl& app, const std::string&) {
   WebKitWebsitePolicies* policies =
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-  WebKitUserContentManager* scripts = page_scripts();
+  WebKitUserContentManager* scripts = page_scripts(app.parts->start_up_scripts);
   WebKitSettings* settings = page_settings();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context.get(),
                                             "user-content-manager", scripts, "settings", settings, "website-policies",

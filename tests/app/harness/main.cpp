@@ -6,6 +6,7 @@
 //   KQ_TEST_OPENED_LOG      a file that gets one line for each address opened
 //   KQ_TEST_TRUSTED_ORIGIN  a test server that the page may fetch from, as it may from the pack server
 //   KQ_TEST_CERTIFICATE     that server's certificate (PEM), trusted for 127.0.0.1 by this executable alone
+//   KQ_TEST_PAGE_SERVER_URL the pack server that the page itself asks, set before the page's scripts run
 
 #include <webkit2/webkit2.h>
 
@@ -20,6 +21,7 @@
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/parts.hpp"
 #include "shell/gtk/printing.hpp"
+#include "shell/json.hpp"
 
 namespace {
 
@@ -117,6 +119,8 @@ int main(int argc, char** argv) {
     if (const auto folder = setting("KQ_TEST_PRINT_FOLDER"); !folder.empty())
       builder.replace_print_destination(std::make_unique<PrintToFile>(folder));
     if (const auto origin = setting("KQ_TEST_TRUSTED_ORIGIN"); !origin.empty()) builder.trust_origin(origin);
+    if (const auto server = setting("KQ_TEST_PAGE_SERVER_URL"); !server.empty())
+      builder.add_start_up_script("window.KQ_SERVER_URL = " + nlohmann::json(server).dump() + ";");
     if (const auto log = setting("KQ_TEST_OPENED_LOG"); !log.empty())
       builder.replace_opener(std::make_unique<NotingOpener>(log));
   });
