@@ -499,3 +499,48 @@ test("the page follows the desktop's light or dark preference, also when it chan
   desktop.switchTo("dark");
   assert.equal(await prefersDark(true), true);
 });
+
+test("a stalled download holds up no call, and quitting during it ends the process", async (t) => {
+  const { key, cert, certificateFile } = makeCertificate();
+  const server = createServer({ key, cert }, (_request, response) => {
+    response.writeHead(200, { "x-content-sha256": "0".repeat(64), "x-pack-version": "1.0.0", "Content-Length": "99" });
+    response.write("the first bytes, and then nothing more");
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(undefined)));
+  t.after(() => server.closeAllConnections());
+  t.after(() => server.close());
+  const address = server.address();
+  const profile = newProfile();
+  Object.assign(profile.env, {
+    KQ_TEST_CERTIFICATE: certificateFile,
+    KQ_SERVER_URL: `https://127.0.0.1:${typeof address === "object" && address ? address.port : 0}`,
+  });
+  const app = await launchApp(t, { profile });
+  const answered = await app.run(async () => {
+    for (const id of ["pack-one", "pack-two", "pack-three", "pack-four", "pack-five", "pack-six"])
+      window.NativeBridge?.invoke("download_owned_pack", { packId: id }).catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const [diagnostics, folder, picture] = await Promise.all([
+      window.NativeBridge?.invoke("get_diagnostics"),
+      window.NativeBridge?.fs.readDir("pack-downloads", { baseDir: "appLocalData" }),
+      fetch("assets/logo.png").then((response) => response.ok),
+    ]);
+    return [diagnostics?.platform, folder?.length, picture];
+  });
+  assert.deepEqual(answered, ["linux", 6, true]);
+
+  const host = await waitForWindow("^KettleQuarry Trivia Host$");
+  const pid = Number(await xdotool("getwindowpid", host));
+  await xdotool("windowfocus", "--sync", host);
+  await xdotool("key", "--window", host, "ctrl+q");
+  let alive = true;
+  for (let waited = 0; alive && waited < 10_000; waited += 100) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    try {
+      process.kill(pid, 0);
+    } catch {
+      alive = false;
+    }
+  }
+  assert.equal(alive, false, "the application is still running after Quit");
+});
