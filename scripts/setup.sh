@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-
 RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-symbola)
 # To check and test it, without the user's display.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth webkit2gtk-driver dbus-daemon chromium clang-format clang-tidy
-  xdotool poppler-utils openssl)
+  xdotool poppler-utils openssl zip unzip p7zip-full python3 desktop-file-utils)
 # To draw the pictures and sounds again (scripts/render-art); building needs none of them.
 ART_PACKAGES=(librsvg2-bin pngquant python3-numpy python3-scipy fluidsynth fluid-soundfont-gm sox)
 

@@ -36,7 +36,8 @@ export async function _migrateFromLocalStorage(database) {
 }
 
 /**
- * From the browser database into pack folders.
+ * From the browser database into pack folders. A pack that cannot be copied, such as one whose id no folder may have,
+ * waits for the next start without holding back the packs after it.
  *
  * @param {StorageDriver} browserDriver not yet opened
  * @param {StorageDriver} fileDriver
@@ -48,11 +49,18 @@ export async function migrateToPackFolders(browserDriver, fileDriver) {
     await browserDriver.init();
     const browserPacks = await browserDriver.listQuizzes();
     const arrived = await fileDriver.listQuizzes();
+    let hasFailed = false;
     for (const [id, { source }] of browserPacks) {
       if (source !== "local" || arrived.has(id)) continue;
-      const pack = await browserDriver.getQuiz(id);
-      if (pack) await fileDriver.saveQuiz(id, pack);
+      try {
+        const pack = await browserDriver.getQuiz(id);
+        if (pack) await fileDriver.saveQuiz(id, pack);
+      } catch (error) {
+        console.error("Migration failed:", error);
+        hasFailed = true;
+      }
     }
+    if (hasFailed) return;
     writeKey(IN_FOLDERS_KEY, FOLDERS_VERSION);
     console.log("Migration successful.");
   } catch (error) {

@@ -1,4 +1,4 @@
-import { isSafePackId } from "../packs/pack-id.js";
+import { isSafePackId, namesPackFolder } from "../packs/pack-id.js";
 import { BrowserStorageDriver } from "./browser-driver.js";
 import { ensureFolder, removeFolder } from "./files.js";
 import { undoUnfinishedInstall } from "./install-transaction.js";
@@ -71,12 +71,13 @@ export class NativeFsStorageDriver {
       const quiz = await readQuizFile(this.api, id);
       if (!quiz) return null;
       const questions = quiz.questions.map((question) => {
-        const resolvedMedia = this.#urlOf(id, question.media);
+        const resolvedMedia = this.#urlOf(id, question?.media);
         return resolvedMedia ? { ...question, resolvedMedia } : question;
       });
       const entry = (await _readRegistry(this.api)).get(id);
+      // A package's quiz.json is kept as it came, so it may hold an id of its own; the folder's name is the pack's.
       /** @type {QuizPack} */
-      const pack = { id, source: "local", ...quiz, ...entry, questions };
+      const pack = Object.assign({ id, source: "local" }, quiz, entry, { id, questions });
       this.#resolveCover(id, pack);
       return pack;
     } catch (error) {
@@ -160,7 +161,8 @@ export class NativeFsStorageDriver {
    * @param {unknown} reference
    */
   #urlOf(id, reference) {
-    return isInMediaFolder(reference) ? storedFileUrl(this.api.appDataPath, id, reference) : undefined;
+    const isStoredFile = namesPackFolder(id) && isInMediaFolder(reference);
+    return isStoredFile ? storedFileUrl(this.api.appDataPath, id, reference) : undefined;
   }
 
   /**

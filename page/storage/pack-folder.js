@@ -1,5 +1,5 @@
 /** @import { NativeFsApi } from "./native-fs-api.js" */
-import { isSafePackId } from "../packs/pack-id.js";
+import { isSafePackId, namesPackFolder } from "../packs/pack-id.js";
 import { _writeAtomic, restoreBackup } from "./files.js";
 import { indentedJson, parseRecord } from "./json.js";
 
@@ -26,6 +26,7 @@ export function requireSafePackId(id) {
  * @param {string} id
  */
 export async function readQuizFile(api, id) {
+  if (!namesPackFolder(id)) return null;
   const path = quizFilePath(id);
   const isThere = (await api.exists(path)) || (isSafePackId(id) && (await restoreBackup(api, path)));
   return isThere ? /** @type {QuizFile} */ (parseRecord(await api.readTextFile(path))) : null;

@@ -1,12 +1,13 @@
 /** @import { NativeFsApi } from "./native-fs-api.js" */
 import { textOf } from "../base/text.js";
 import { filesBelow } from "./files.js";
-import { indentedJson } from "./json.js";
+import { indentedJson, isRecord } from "./json.js";
 import { MEDIA_PREFIX, storedReference } from "./media-reference.js";
 import { mediaFolder, readQuizFile } from "./pack-folder.js";
-import { detailsOf, manifestOf, metadataOf, removeRunTimeFieldsOfPack } from "./pack-records.js";
+import { detailsOf, manifestOf, metadataOf, removeRunTimeFields } from "./pack-records.js";
 import { checkPackage } from "./package-checks.js";
 import { isMacMetadata } from "./package-layout.js";
+import { MAX_BYTES, MAX_FILES } from "./package-limits.js";
 
 /** @param {QuizPack} pack */
 function defaultFileName(pack) {
@@ -15,7 +16,8 @@ function defaultFileName(pack) {
 }
 
 /**
- * Every file of the media folder, named by a question or not.
+ * Every file of the media folder, named by a question or not. Reading stops once the files are more or larger than a
+ * package may hold, for the checks to refuse them: a pack can be far larger than the memory that the page may take.
  *
  * @param {NativeFsApi} api
  * @param {string} id
@@ -25,10 +27,26 @@ async function readMedia(api, id) {
   const media = new Map();
   const folder = mediaFolder(id);
   if (!(await api.exists(folder))) return media;
+  let total = 0;
   for (const path of await filesBelow(api, folder)) {
-    if (!isMacMetadata(path)) media.set(MEDIA_PREFIX + path, await api.readFile(`${folder}/${path}`));
+    if (isMacMetadata(path)) continue;
+    const bytes = await api.readFile(`${folder}/${path}`);
+    media.set(MEDIA_PREFIX + path, bytes);
+    total += bytes.length;
+    if (total > MAX_BYTES || media.size > MAX_FILES) break;
   }
   return media;
+}
+
+/**
+ * @param {QuizQuestion} question as stored: one that is not a record is left for the checks to refuse
+ * @param {PackageFiles} media
+ */
+function exportedQuestion(question, media) {
+  if (!isRecord(question)) return question;
+  removeRunTimeFields(question);
+  question.media = storedReference(question.media, media);
+  return question;
 }
 
 /**
@@ -38,7 +56,7 @@ async function readMedia(api, id) {
  * @returns {Promise<PackageFiles>}
  */
 async function packageFilesOf(api, id, pack) {
-  const quiz = /** @type {QuizFile & {id?: string}} */ (await readQuizFile(api, id));
+  const quiz = /** @type {QuizFile} */ (await readQuizFile(api, id));
   const media = await readMedia(api, id);
 
   const metadata = metadataOf({
@@ -47,11 +65,12 @@ async function packageFilesOf(api, id, pack) {
     questions: quiz.questions,
   });
   metadata.coverImage = storedReference(metadata.coverImage, media);
-  const manifest = manifestOf(quiz.id || id, metadata);
+  // Named after its folder: an id that a package left in quiz.json could make the backup restore as another pack.
+  const manifest = manifestOf(id, metadata);
 
-  removeRunTimeFieldsOfPack(quiz);
+  removeRunTimeFields(quiz);
   quiz.coverImage = storedReference(quiz.coverImage, media);
-  for (const question of quiz.questions) question.media = storedReference(question.media, media);
+  quiz.questions = quiz.questions.map((question) => exportedQuestion(question, media));
 
   const { strToU8 } = window.fflate;
   return new Map([

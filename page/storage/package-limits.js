@@ -1,4 +1,4 @@
-const MAX_FILES = 500;
+export const MAX_FILES = 500;
 
 /** The limit of one file, and of all files together, uncompressed. */
 export const MAX_BYTES = 50 * 1024 * 1024;

@@ -43,11 +43,14 @@ test("the first problem refuses the whole file", () => {
     ["", "The CSV has no question rows."],
     [`${HEADER}\n,,`, "The CSV has no question rows."],
     ["answer,type,question\n1,2,3", "Missing CSV columns: round, media"],
-    ...["1.5", "0", "-1", "Infinity", "", "one"].map((round) => [
+    ...["1.5", "0", "-1", "Infinity", "1e999", "", "one"].map((round) => [
       `${HEADER}\n\n${round},audio,Q,A`,
       "Row 2: round must be a positive integer.",
     ]),
-    [`${HEADER}\n1001,text,Q,A`, "Row 2: round must be at most 1000."],
+    ...["1001", "1000000000", "0x3E9"].map((round) => [
+      `${HEADER}\n${round},text,Q,A`,
+      "Row 2: round must be at most 1000.",
+    ]),
     [`${HEADER}\n1,text,Q,A\n1,Audio,,A`, 'Row 3: invalid type "audio".'],
     [`${HEADER}\n1,text,Q, `, "Row 2: question and answer are required."],
   ];

@@ -55,10 +55,21 @@ function scratchFolder(t) {
   return folder;
 }
 
-test("packages made by other tools are read", async (t) => {
+/** Python's zipfile, as a script of another tool may use it: every file below the folders named, in walk order. */
+const PYTHON_ZIP = `
+import os, sys, zipfile
+target, method, *folders = sys.argv[1:]
+with zipfile.ZipFile(target, "w", getattr(zipfile, method)) as archive:
+    for root in folders:
+        for folder, _, names in os.walk(root):
+            for name in names:
+                archive.write(os.path.join(folder, name))
+`;
+
+test("packages made by other tools are read and installed", async (t) => {
   const folder = scratchFolder(t);
   const files = packageFiles({
-    manifest: { name: "Café-Night", id: 7 },
+    manifest: { name: "Café-Night", id: "café night" },
     files: { "media/señal 音.wav": randomBytes(200_000), "media/plain.png": "text ".repeat(100_000), "empty.txt": "" },
   });
   for (const [name, bytes] of new Map(files).set("media/.DS_Store", randomBytes(9))) {
@@ -74,13 +85,24 @@ test("packages made by other tools are read", async (t) => {
     "zip -qr -fz out.zip Pack",
     "echo 'A comment' | LC_ALL=C zip -qrz out.zip Pack",
     "zip -qr - Pack | cat > out.zip",
+    "cd Pack && 7z a -tzip -bd ../out.zip . >/dev/null",
+    "7z a -tzip -mx=0 -bd out.zip Pack __MACOSX >/dev/null",
+    'python3 -c "$PYTHON_ZIP" out.zip ZIP_DEFLATED Pack __MACOSX',
+    'cd Pack && python3 -c "$PYTHON_ZIP" ../out.zip ZIP_STORED .',
   ];
   for (const command of commands) {
-    execFileSync("sh", ["-c", `rm -f out.zip && ${command}`], { cwd: folder });
-    const result = await read(readFileSync(path.join(folder, "out.zip")));
-    result.files.delete("media/");
+    execFileSync("sh", ["-c", `rm -f out.zip && ${command}`], { cwd: folder, env: { ...process.env, PYTHON_ZIP } });
+    const { storage, disk } = await openLibrary();
+    disk.put("/in.kqquiz", readFileSync(path.join(folder, "out.zip")));
+    const result = await readPackage("/in.kqquiz");
     const readFiles = new Map([...result.files].map(([name, bytes]) => [name, Buffer.from(bytes)]));
-    assert.deepEqual({ ...result, files: readFiles }, { name: "Café Night", packId: 7, files }, command);
+    readFiles.delete("media/");
+    assert.deepEqual({ ...result, files: readFiles }, { name: "Café Night", packId: "café night", files }, command);
+
+    assert.equal(await storage.saveKQQuizFromFiles(null, result.files, result.name), "café night", command);
+    for (const [name, bytes] of files) {
+      if (!name.endsWith(".json")) assert.deepEqual(disk.bytes(`quizzes/café night/${name}`), bytes, command);
+    }
   }
 });
 
@@ -120,6 +142,7 @@ test("only a single enclosing folder is flattened, and the manifest must give a 
   await assert.rejects(withManifest("{"), SyntaxError);
   for (const text of ["null", '{"name":5}'])
     await assert.rejects(withManifest(text), { message: "Invalid manifest: missing name." });
+  assert.deepEqual((await withManifest('{"name":"N","id":[7]}')).packId, [7]);
 });
 
 test("a damaged archive is refused, never read short or wrong", async () => {

@@ -124,30 +124,43 @@ test("entries of earlier versions are repaired, and no run-time field is written
   assert.equal(disk.text("library.json"), JSON.stringify(repaired, null, 2));
 });
 
-test("reading lets the registry win, needs no entry, and answers null without a question list", async () => {
+test("reading lets the registry win, needs no entry, puts back a file moved aside, and needs a question list", async () => {
   const { storage, disk } = await openLibrary();
   await storage.saveKQQuizFromFiles(null, packageFiles({ quiz: { source: "official", note: "kept" } }), "Shown");
   disk.put("quizzes/unlisted/quiz.json", JSON.stringify(pack()));
   disk.put("quizzes/hollow/quiz.json", '{"name":"Hollow"}');
+  disk.put("quizzes/interrupted/quiz.json.bak", JSON.stringify(pack("Interrupted")));
 
   const { name, source, note } = /** @type {any} */ (await storage.getQuiz("night"));
   assert.deepEqual([name, source, note], ["Shown", "local", "kept"]);
   assert.deepEqual(await storage.getQuiz("unlisted"), { id: "unlisted", source: "local", ...pack() });
   assert.equal(await storage.getQuiz("hollow"), null);
+  assert.equal((await storage.getQuiz("interrupted"))?.name, "Interrupted");
+  assert.deepEqual(disk.names("quizzes/interrupted"), ["quiz.json"]);
 });
 
 test("an unsafe id never changes a folder", async () => {
   const { storage, disk } = await openLibrary();
   await storage.saveQuiz("night", pack());
   disk.put("quizzes/a..b/quiz.json", JSON.stringify(pack()));
+  // What ids that name no pack's folder would read: the library's own folder, and the data folder.
+  disk.put("quizzes/quiz.json", JSON.stringify(pack("Not a pack")));
+  disk.put("quiz.json", JSON.stringify(pack("Not a pack")));
   const before = disk.copy();
-  const unsafeIds = [".", "..", "night/", "a..b"];
-  const entries = unsafeIds.map((id) => [id, { id, questionCount: 1, roundCount: 1 }]);
+  const unsafeIds = [".", "..", "", "night/", "a..b"];
+  const entries = unsafeIds.map((id) => [id, { id, coverImage: "media/x.png", questionCount: 1, roundCount: 1 }]);
   disk.put("library.json", JSON.stringify({ ...disk.json("library.json"), ...Object.fromEntries(entries) }));
 
+  const listed = await storage.listQuizzes();
+  assert.deepEqual(
+    unsafeIds.map((id) => Boolean(listed.get(id)?.resolvedCoverImage)),
+    [false, false, false, false, true],
+  );
+  for (const id of [".", "..", "", "./", "night/../.."]) assert.equal(await storage.getQuiz(id), null, id);
   for (const id of unsafeIds) {
     await assert.rejects(storage.saveQuiz(id, pack()), /A pack ID cannot/);
-    await assert.rejects(storage.saveKQQuizFromFiles(id, packageFiles(), "Night"), /A pack ID cannot/);
+    // An empty target is none: the package keeps its own id.
+    if (id) await assert.rejects(storage.saveKQQuizFromFiles(id, packageFiles(), "Night"), /A pack ID cannot/);
     assert.equal(await storage.markOfficialPack(id), true);
     await storage.deleteQuiz(id);
   }

@@ -159,17 +159,60 @@ test("an export holds the two records and every media file, and installs as the 
 });
 
 test("an export that could not be installed again fails before anything is asked or written", async () => {
-  /** @type {[QuizQuestion, RegExp][]} */
-  const cases = [
+  const long = `data:image/png;base64,${"A".repeat(9999)}`;
+  /** @type {[QuizQuestion, RegExp][]} As the editor and the move from the browser's database save them. */
+  const savedQuestions = [
     [pictureQuestion("a.gif", "x"), /^Security Error: Unsupported media format - media\/a.gif$/],
     [question({ round: 0 }), /^Invalid question round number.$/],
-    [question({ media: `data:image/png;base64,${"A".repeat(9999)}` }), /^Missing required media file: data:.{1,200}…$/],
+    [question({ media: long }), /^Missing required media file: data:.{1,200}…$/],
+  ];
+  /** @type {[(disk: import("../support/memory-disk.js").MemoryDisk) => void, RegExp][]} As placed by hand. */
+  const placedFiles = [
+    [(disk) => disk.put("quizzes/night/quiz.json", '{"name":"N","questions":[null]}'), /^Invalid question structure.$/],
+    [
+      (disk) => {
+        for (const [name, content] of Object.entries(manyFiles(499))) disk.put(`quizzes/night/${name}`, content);
+      },
+      /^Package exceeds file limit \(500\).$/,
+    ],
+    [
+      (disk) => disk.put("quizzes/night/media/big.wav", new Uint8Array(LIMIT)),
+      /^Package exceeds size limit \(50MB\).$/,
+    ],
   ];
   const { storage, disk, saveDialog } = await openLibrary();
-  for (const [refused, message] of cases) {
+  for (const [refused, message] of savedQuestions) {
     await storage.saveQuiz("night", { name: "Night", questions: [refused] });
+    await assert.rejects(storage.exportKQQuiz("night"), { message });
+  }
+  for (const [place, message] of placedFiles) {
+    await storage.saveQuiz("night", { name: "Night", questions: [question()] });
+    place(disk);
     await assert.rejects(storage.exportKQQuiz("night"), { message });
   }
   assert.deepEqual(saveDialog.asked, []);
   assert.ok(!disk.entries.has("/out.kqquiz"));
+});
+
+test("an export reads no more of a large pack than it takes to refuse it", async () => {
+  const { storage, disk } = await openLibrary();
+  await storage.saveQuiz("night", { name: "Night", questions: [question()] });
+  for (const name of ["a", "b", "c"]) disk.put(`quizzes/night/media/${name}.wav`, new Uint8Array(30 * 1024 * 1024));
+  /** @type {string[]} */
+  const read = [];
+  const readFile = disk.fs.readFile;
+  disk.fs.readFile = (file, options) => {
+    read.push(file);
+    return readFile(file, options);
+  };
+  await assert.rejects(storage.exportKQQuiz("night"), { message: "Package exceeds size limit (50MB)." });
+  assert.ok(read.filter((file) => file.endsWith(".wav")).length <= 2, read.join());
+});
+
+test("a package's quiz.json may hold an id of its own, which renames neither the pack nor its backup", async () => {
+  const { storage, disk } = await openLibrary();
+  await storage.saveKQQuizFromFiles(null, packageFiles({ quiz: { id: "default" } }), "Night");
+  assert.equal((await storage.getQuiz("night"))?.id, "night");
+  assert.equal(await storage.exportKQQuiz("night"), true);
+  assert.equal(JSON.parse(strFromU8(unzipSync(disk.bytes("/out.kqquiz"))["manifest.json"])).id, "night");
 });

@@ -45,7 +45,8 @@ export async function openPage(t, { keys = {}, fakeClock, beforeLoad, readyWhen,
   });
 
   await context.addInitScript((keys) => {
-    if (window.name === "seeded") return;
+    // The blank document that a new tab opens on has no store of its own.
+    if (window.name === "seeded" || location.protocol === "about:") return;
     window.name = "seeded";
     for (const [key, value] of Object.entries(keys)) localStorage.setItem(key, value);
   }, keys);

@@ -45,6 +45,21 @@ export async function chooseInFileDialog(title, file) {
 }
 
 /**
+ * Saves under a path in the save dialog titled `title`, typed over the proposed name as a user may.
+ * @param {string} title
+ * @param {string} file absolute; nothing may be there yet, or the dialog asks first
+ */
+export async function saveInFileDialog(title, file) {
+  const dialog = await waitForWindow(title);
+  await xdotool("windowfocus", "--sync", dialog);
+  await xdotool("key", "--window", dialog, "ctrl+a");
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await xdotool("type", "--window", dialog, "--delay", "5", file);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await xdotool("key", "--window", dialog, "Return");
+}
+
+/**
  * Drags files from a window that offers them, as a file manager does, and drops them at a point of the screen.
  * @param {string[]} files
  * @param {{ x: number, y: number }} target
