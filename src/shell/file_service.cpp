@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -264,30 +265,65 @@ std::vector<std::uint8_t> FileService::read_file(std::string_view path, BaseDire
   return bytes;
 }
 
-void FileService::write_file(std::string_view path, BaseDirectory base, std::span<const std::uint8_t> bytes) const {
-  const Target target = admitted(scope_, path, base);
-  Descriptor file(
-      ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
-  if (!file.valid()) fail("Could not open", target.text + " for writing", errno);
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0) fail("Could not write", target.text, errno);
+namespace {
 
+void write_all(int file, std::span<const std::uint8_t> bytes, const std::string& text) {
   constexpr std::size_t largest_write = std::size_t{1} << 30;
   for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t count = ::write(file.get(), bytes.data() + written, std::min(bytes.size() - written, largest_write));
+    const ssize_t count = ::write(file, bytes.data() + written, std::min(bytes.size() - written, largest_write));
     if (count < 0) {
       if (errno == EINTR) continue;
-      fail("Could not write", target.text, errno);
+      fail("Could not write", text, errno);
     }
-    if (count == 0) fail("Could not write", target.text, EIO);
+    if (count == 0) fail("Could not write", text, EIO);
     written += static_cast<std::size_t>(count);
   }
+}
 
-  // A device, such as one the user picked to write to, has no blocks to sync and its folder does not change.
-  const bool is_file = S_ISREG(status.st_mode);
-  if (is_file && ::fsync(file.get()) != 0) fail("Could not write", target.text + " to disk", errno);
-  if (const int error = file.close()) fail("Could not write", target.text + " to disk", error);
-  if (is_file) sync_folder_of(target.path, target.text);
+// A name beside the target that no other write uses.
+fs::path partial_name_for(const fs::path& target) {
+  static std::atomic<unsigned> next = 0;
+  std::string name(".");
+  name.append(target.filename().string())
+      .append(".")
+      .append(std::to_string(::getpid()))
+      .append("-")
+      .append(std::to_string(++next))
+      .append(".partial");
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+// A file is written beside its target and then renamed over it, so that a write that fails, on a full disk say,
+// leaves the old file whole (a backup the user exported over, for one) and no half-written new one. A device, such
+// as one the user picked to write to, is written in place.
+void FileService::write_file(std::string_view path, BaseDirectory base, std::span<const std::uint8_t> bytes) const {
+  const Target target = admitted(scope_, path, base);
+  struct stat existing {};
+  const bool exists = ::lstat(target.path.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    Descriptor device(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!device.valid()) fail("Could not open", target.text + " for writing", errno);
+    write_all(device.get(), bytes, target.text);
+    if (const int error = device.close()) fail("Could not write", target.text, error);
+    return;
+  }
+
+  const fs::path partial = partial_name_for(target.path);
+  Descriptor file(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!file.valid()) fail("Could not open", target.text + " for writing", errno);
+  try {
+    if (exists) ::fchmod(file.get(), existing.st_mode & 07777);
+    write_all(file.get(), bytes, target.text);
+    if (::fsync(file.get()) != 0) fail("Could not write", target.text + " to disk", errno);
+    if (const int error = file.close()) fail("Could not write", target.text + " to disk", error);
+    if (::rename(partial.c_str(), target.path.c_str()) != 0) fail("Could not write", target.text, errno);
+  } catch (...) {
+    ::unlink(partial.c_str());
+    throw;
+  }
+  sync_folder_of(target.path, target.text);
 }
 
 void FileService::rename(std::string_view from, std::string_view to, BaseDirectory base) const {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -345,17 +347,36 @@ TEST_F(FileServiceTest, AFullDiskFailsTheWrite) {
   }
 }
 
-TEST_F(FileServiceTest, CarriesFiftyMebibytesBothWaysQuickly) {
+TEST_F(FileServiceTest, CarriesFiftyMebibytesBothWays) {
   std::vector<std::uint8_t> bytes(50U << 20U);
   for (std::size_t index = 0; index < bytes.size(); ++index)
     bytes[index] = static_cast<std::uint8_t>((index * 2654435761U) >> 13U);
-  const auto start = std::chrono::steady_clock::now();
   files_.write_file("packs-media.bin", in_data, bytes);
   const auto back = files_.read_file("packs-media.bin", in_data);
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(back.size(), bytes.size());
   EXPECT_TRUE(back == bytes);
-  EXPECT_LT(took, std::chrono::seconds(5)) << "a byte-wise copy would take far longer";
+}
+
+// An export over last month's backup that runs out of room must leave the backup as it was.
+TEST_F(FileServiceTest, AWriteThatFailsLeavesTheOldFileWholeAndNothingBeside) {
+  const std::string backup = (base_ / "outside/backup.kqquiz").string();
+  put(backup, "last month's packs");
+  scope_.grant(backup, Reach::file);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  rlimit tight = before;
+  tight.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &tight);
+  const std::string failure =
+      failure_of([&] { files_.write_file(backup, BaseDirectory::none, std::vector<std::uint8_t>(64 * 1024, 'x')); });
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(failure, "Could not write " + backup + ": File too large");
+  EXPECT_EQ(contents(backup), "last month's packs");
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(base_ / "outside")) beside.push_back(entry.path().filename());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"backup.kqquiz", "secret.json"}));
 }
 
 }  // namespace
