@@ -306,20 +306,21 @@ test("the key-value store and the browser database outlive a restart", async (t)
   assert.deepEqual(kept, ['["Quizzly Bears"]', "still here"]);
 });
 
-test("a file that starts the application is kept for the page, and it starts without a session bus", async (t) => {
+test("a file that starts the application reaches the page once, and it starts without a session bus", async (t) => {
   const profile = newProfile();
   const file = path.join(profile.home, "Cold Start.csv");
-  writeFileSync(file, "round,type,question,answer,media\n");
+  writeFileSync(file, "round,type,question,answer,media\n1,text,What is the capital of France?,Paris,\n");
   const app = await launchApp(t, { profile, args: [file] });
-  const pulls = await app.run(async () => [
-    await window.NativeBridge?.invoke("get_opened_urls"),
-    await window.NativeBridge?.invoke("get_opened_urls"),
-  ]);
-  assert.deepEqual(pulls, [[`file://${path.dirname(file)}/Cold%20Start.csv`], []]);
-  assert.equal(
-    await app.run((f) => window.NativeBridge?.fs.readTextFile(f), file),
-    "round,type,question,answer,media\n",
-  );
+  // The page takes the file at start and imports it; the store is empty behind it.
+  const stored = await app.run(async () => {
+    const custom = async () =>
+      [...(await window.quizStorage.listQuizzes()).values()].filter((pack) => pack.source !== "bundled");
+    for (let waited = 0; (await custom()).length === 0 && waited < 10_000; waited += 100)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    return [(await custom()).length, await window.NativeBridge?.invoke("get_opened_urls")];
+  });
+  assert.deepEqual(stored, [1, []]);
 
   const alone = newProfile();
   alone.env.DBUS_SESSION_BUS_ADDRESS = `unix:path=${path.join(alone.home, "no-bus")}`;
