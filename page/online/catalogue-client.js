@@ -72,7 +72,10 @@ export function createCatalogueClient({ serverUrl: address, fetchImpl = fetch, s
    */
   async function askServer(stored, signal) {
     const headers = stored?.etag ? { "If-None-Match": stored.etag } : undefined;
-    const response = await fetchImpl(`${serverUrl}/api/v1/catalogue/packs`, { headers, signal });
+    // An address that is not absolute would be taken against the page's own; the browser's cache would answer some
+    // loads without asking the server, and the stored copy is the only cache this needs.
+    const address = new URL(`${serverUrl}/api/v1/catalogue/packs`);
+    const response = await fetchImpl(address.href, { headers, signal, cache: "no-store" });
     if (response.status === 304 && stored) return readyResult(stored, "cache");
     if (!response.ok) throw new Error(`The catalogue answered ${response.status}.`);
 

@@ -41,14 +41,13 @@ const FIELD_RULES = {
 };
 
 /**
- * A copy of the entry with the known fields only, or null when it breaks a rule. Throws when `serverUrl` is no URL.
  * @param {any} pack
- * @param {string} serverUrl
+ * @param {string} origin the server's
  * @returns {CatalogueEntry | null}
  */
-export function validatePack(pack, serverUrl) {
+function checkedPack(pack, origin) {
   if (typeof pack !== "object" || pack === null || Array.isArray(pack)) return null;
-  const context = { isFeatured: pack.isFeatured, origin: new URL(serverUrl).origin };
+  const context = { isFeatured: pack.isFeatured, origin };
   if (!Object.entries(FIELD_RULES).every(([field, holds]) => holds(pack[field], context))) return null;
 
   const fields = Object.fromEntries(Object.keys(FIELD_RULES).map((field) => [field, pack[field]]));
@@ -61,17 +60,26 @@ export function validatePack(pack, serverUrl) {
 }
 
 /**
+ * A copy of the entry with the known fields only, or null when it breaks a rule. Throws when `serverUrl` is no URL.
+ * @param {any} pack
+ * @param {string} serverUrl
+ */
+export const validatePack = (pack, serverUrl) => checkedPack(pack, new URL(serverUrl).origin);
+
+/**
+ * No catalogue is valid for a server address that is not one, not even an empty one.
  * @param {any} payload
  * @param {string} serverUrl
  * @returns {CataloguePayload}
- * @throws {InvalidCatalogue}
+ * @throws {InvalidCatalogue} or a TypeError when `serverUrl` is no URL
  */
 export function validatePayload(payload, serverUrl) {
+  const { origin } = new URL(serverUrl);
   if (payload?.schemaVersion !== 1 || !Array.isArray(payload.packs)) throw new InvalidCatalogue();
   /** @type {Map<string, CatalogueEntry>} */
   const packsById = new Map();
   for (const candidate of payload.packs) {
-    const pack = validatePack(candidate, serverUrl);
+    const pack = checkedPack(candidate, origin);
     if (!pack || packsById.has(pack.packId)) throw new InvalidCatalogue();
     packsById.set(pack.packId, pack);
   }

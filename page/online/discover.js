@@ -15,6 +15,12 @@ const LOAD_STATUS_TEXTS = {
   error: "The quiz catalogue is temporarily unavailable.",
 };
 
+/** @type {Record<import("./install.js").InstallOutcome, (name: string) => string>} */
+const INSTALL_TEXTS = {
+  installed: (name) => `${name} is now installed in My Library.`,
+  kept: (name) => `${name} is already in your library.`,
+};
+
 /** @param {string} text */
 function showStatus(text) {
   $("#catalogueStatus").textContent = text;
@@ -22,7 +28,7 @@ function showStatus(text) {
 
 /** @param {HTMLElement[]} items */
 function fillGrid(items) {
-  $("#catalogueGridArea").replaceChildren(...items);
+  $("#catalogueGridArea")?.replaceChildren(...items);
 }
 
 /** @param {() => void} onClear */
@@ -55,7 +61,7 @@ export function createExploreService() {
 
   function render() {
     // Until the first load ends, "no packs match" would be untrue.
-    if (!loaded) return;
+    if (!loaded || !$("#catalogueGridArea")) return;
     const shown = filterAndSortPacks(packs, filters);
     $("#catalogueResultCount").textContent = counted(shown.length, "pack");
     fillGrid(shown.length > 0 ? shown.map(cardOf) : [createEmptyState(clearFilters)]);
@@ -96,13 +102,13 @@ export function createExploreService() {
     showStatus(`Downloading and verifying ${pack.name}…`);
     render();
     try {
-      await downloadAndImport(pack, window.NativeBridge);
-      await readInstalledIds();
-      showStatus(`${pack.name} is now installed in My Library.`);
+      const outcome = await downloadAndImport(pack, window.NativeBridge);
+      showStatus(INSTALL_TEXTS[outcome](pack.name));
     } catch (failure) {
       showStatus(reasonOf(failure) || "The quiz pack could not be installed.");
     }
     installingIds.delete(pack.packId);
+    await readInstalledIds();
     render();
   }
 

@@ -43,7 +43,9 @@ export async function fetchLatestRelease({ platform, arch }, currentVersion) {
   const query = Object.entries({ platform, arch, edition: "all", currentVersion })
     .map(([key, value]) => `${key}=${encodeURIComponent(value)}`)
     .join("&");
-  const response = await fetch(`${window.KQ_SERVER_URL}/api/v1/app-releases/latest?${query}`);
+  // Only an absolute address: one that is not would be taken against the page's own.
+  const address = new URL(`${window.KQ_SERVER_URL}/api/v1/app-releases/latest?${query}`);
+  const response = await fetch(address.href, { cache: "no-store" });
   if (!response.ok) throw new Error(`The release check answered ${response.status}.`);
   return response.json();
 }

@@ -14,9 +14,23 @@ const FIRST_CHECK_DELAY_MS = 2500;
 /** @type {AppReleaseInfo | null} The last answer that had an update. */
 let newerRelease = null;
 
+/**
+ * The notices live on two screens of the page; one that lacks an element does without it.
+ * @param {string} selector
+ * @param {string} text
+ */
+function setText(selector, text) {
+  const element = $(selector);
+  if (element) element.textContent = text;
+}
+
 /** @param {string} text */
-function showStatus(text) {
-  $("#updateCheckStatus").textContent = text;
+const showStatus = (text) => setText("#updateCheckStatus", text);
+
+/** @param {boolean} isShown */
+function showBanner(isShown) {
+  const banner = $("#appUpdateBanner");
+  if (banner) banner.hidden = !isShown;
 }
 
 async function readDiagnostics() {
@@ -28,7 +42,7 @@ async function readDiagnostics() {
 /** Answers the diagnostics that the version came from. */
 async function showRunningVersion() {
   const diagnostics = await readDiagnostics();
-  $("#settingsAppVersion").textContent = diagnostics.version;
+  setText("#settingsAppVersion", textOf(diagnostics.version));
   return diagnostics;
 }
 
@@ -42,15 +56,17 @@ function announce(release) {
   showStatus(`Version ${version} is available.`);
   if (version === readKey(DISMISSED_VERSION_KEY)) return;
 
-  $("#appUpdateBannerTitle").textContent =
-    release.required === true ? "A required KettleQuarry update is available" : "A KettleQuarry update is available";
-  $("#appUpdateBannerText").textContent = `Version ${version}: ${textOf(release.title)}`;
-  $("#appUpdateBanner").hidden = false;
+  setText(
+    "#appUpdateBannerTitle",
+    release.required === true ? "A required KettleQuarry update is available" : "A KettleQuarry update is available",
+  );
+  setText("#appUpdateBannerText", `Version ${version}: ${textOf(release.title)}`);
+  showBanner(true);
 }
 
 function dismiss() {
   if (newerRelease) writeKey(DISMISSED_VERSION_KEY, textOf(newerRelease.latestVersion));
-  $("#appUpdateBanner").hidden = true;
+  showBanner(false);
 }
 
 /**
@@ -95,9 +111,9 @@ async function openDownload() {
 }
 
 function init() {
-  $("#checkForUpdatesBtn").addEventListener("click", () => check({ manual: true }));
-  $("#appUpdateDownloadBtn").addEventListener("click", openDownload);
-  $("#appUpdateDismissBtn").addEventListener("click", dismiss);
+  $("#checkForUpdatesBtn")?.addEventListener("click", () => check({ manual: true }));
+  $("#appUpdateDownloadBtn")?.addEventListener("click", openDownload);
+  $("#appUpdateDismissBtn")?.addEventListener("click", dismiss);
   showRunningVersion().catch(console.warn);
   setTimeout(() => check(), FIRST_CHECK_DELAY_MS);
 }

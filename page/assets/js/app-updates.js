@@ -3,4 +3,5 @@ import { onDocumentReady } from "../../ui/dom.js";
 
 Object.assign(window, { AppUpdateService });
 
-onDocumentReady(AppUpdateService.init);
+// After the page's other controllers, which start on the same event.
+onDocumentReady(() => setTimeout(AppUpdateService.init));
