@@ -24,6 +24,14 @@ interface Window {
   KQ_SERVER_URL: string;
   AppUpdateService: typeof import("./online/update-notices.js").AppUpdateService;
   CatalogueService: ReturnType<typeof import("./online/discover.js").createExploreService>;
+  KettleQuarryCatalogue: {
+    CACHE_KEY: string;
+    createCatalogueClient: typeof import("./online/catalogue-client.js").createCatalogueClient;
+    createExploreService: typeof import("./online/discover.js").createExploreService;
+    derivePackAction: typeof import("./online/catalogue-card.js").derivePackAction;
+    filterAndSortPacks: typeof import("./online/catalogue-filters.js").filterAndSortPacks;
+    validatePayload: typeof import("./online/catalogue-format.js").validatePayload;
+  };
 
   // js/appearance.js
   AppearanceService: typeof import("./settings/appearance.js").AppearanceService;
@@ -37,11 +45,24 @@ interface Window {
   HomeService: typeof import("./library/services.js").HomeService;
   LibraryService: typeof import("./library/services.js").LibraryService;
   StudioLibraryService: typeof import("./library/services.js").StudioLibraryService;
+  createQuizPosterCard: typeof import("./library/cards.js").createQuizPosterCard;
+  createStudioQuizPosterCard: typeof import("./library/cards.js").createStudioQuizPosterCard;
+  confirmDelete: typeof import("./library/delete-dialog.js").confirmDelete;
+  escapeHTML: typeof import("./base/text.js").escapeText;
 
   // script.js: shared interface
   el: typeof import("./ui/elements.js").el;
+  $: typeof import("./ui/dom.js").$;
+  escapeHtml: typeof import("./base/text.js").escapeHtml;
   showToast: typeof import("./ui/toast.js").showToast;
   showKettleQuarryConfirm: typeof import("./ui/confirm.js").showKettleQuarryConfirm;
+  closeHelpFn: typeof import("./help/help-dialog.js").closeHelpFn;
+  loadDiagnosticsInfo: typeof import("./settings/about.js").loadDiagnosticsInfo;
+  DEFAULT_THEME_ID: typeof import("./themes/registry.js").DEFAULT_THEME_ID;
+  THEME_REGISTRY: typeof import("./themes/registry.js").THEME_REGISTRY;
+  resolveTheme: typeof import("./themes/registry.js").resolveTheme;
+  initThemeSelectors: typeof import("./themes/theme.js").initThemeSelectors;
+  applyTheme: typeof import("./themes/theme.js").applyTheme;
   updateTheme: typeof import("./themes/theme.js").updateTheme;
 
   // script.js: the game
@@ -54,12 +75,16 @@ interface Window {
   stopTimer: typeof import("./host/timer.js").stopTimer;
 
   // script.js: the editor and imports
-  importAndSelectPack(path: string, options?: { official?: boolean }): Promise<string | null | undefined>;
-  openCreatorNew(): void;
-  openCreatorEdit(packId: string): void;
-  openCreatorCopy(packId: string): void;
-  refreshCustomPacksDropdown?(): void | Promise<void>;
-  CreatorUnsavedChanges: { hasChanges(): boolean; discard(): void };
+  /** Answers the stored pack's id once it is stored, or null when nothing was; it waits for the duplicate dialog. */
+  importAndSelectPack: typeof import("./importing/import-pipeline.js").importAndSelectPack;
+  triggerImportFlow: typeof import("./importing/import-buttons.js").triggerImportFlow;
+  openCreatorNew: typeof import("./editor/openers.js").openCreatorNew;
+  openCreatorEdit: typeof import("./editor/openers.js").openCreatorEdit;
+  openCreatorCopy: typeof import("./editor/openers.js").openCreatorCopy;
+  openCreatorCoverPicker: typeof import("./editor/cover.js").openCreatorCoverPicker;
+  startPreviewMode: typeof import("./editor/preview.js").startPreviewMode;
+  refreshCustomPacksDropdown?: typeof import("./editor/hooks.js").refreshCustomPacksDropdown;
+  CreatorUnsavedChanges: typeof import("./editor/unsaved-changes.js").CreatorUnsavedChanges;
 }
 
 interface WindowEventMap {

@@ -32,3 +32,9 @@ export function escapeHtml(value) {
  * @param {string} noun
  */
 export const counted = (count, noun) => `${count} ${noun}${count === 1 ? "" : "s"}`;
+
+/**
+ * Escapes any value as text for markup; a missing one gives empty text.
+ * @param {unknown} value
+ */
+export const escapeText = (value) => escapeHtml(textOf(value));

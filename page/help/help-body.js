@@ -2,22 +2,23 @@ import { $, $$ } from "../ui/dom.js";
 
 /**
  * There is one help body, shown in the dialog or on the Help screen; it keeps its tab when it moves.
- * @param {HTMLElement} container
+ * @param {Element | null} container
  */
 export function moveHelpBodyInto(container) {
   const body = $(".help-modal-body");
-  if (body.parentElement !== container) container.append(body);
+  if (body && container && body.parentElement !== container) container.append(body);
 }
 
+/** A tab shows its own panel of the body that holds it. */
 export function bindHelpTabs() {
-  const tabs = $$(".help-tab-btn");
-  for (const chosen of tabs) {
+  for (const chosen of $$(".help-tab-btn")) {
     chosen.addEventListener("click", () => {
-      for (const tab of tabs) {
-        tab.classList.toggle("active", tab === chosen);
-        $(`#helpTab-${tab.dataset.helpTab}`).classList.toggle("active", tab === chosen);
-      }
-      $(".help-content").scrollTop = 0;
+      const body = chosen.closest(".help-modal-body") ?? document;
+      for (const tab of $$(".help-tab-btn, .help-panel", body)) tab.classList.remove("active");
+      chosen.classList.add("active");
+      body.querySelector(`#helpTab-${CSS.escape(chosen.dataset.helpTab ?? "")}`)?.classList.add("active");
+      const content = body.querySelector(".help-content");
+      if (content) content.scrollTop = 0;
     });
   }
 }

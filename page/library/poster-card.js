@@ -1,5 +1,6 @@
 /** The pieces that every pack card is made of: in the library, in the catalogue and in the editor. */
 import { counted, textOf } from "../base/text.js";
+import { countsOf } from "../packs/counts.js";
 import { html } from "../ui/html.js";
 
 export const PLAY_SYMBOL = html`<svg class="play-symbol" viewBox="0 0 12 12" aria-hidden="true">
@@ -7,13 +8,26 @@ export const PLAY_SYMBOL = html`<svg class="play-symbol" viewBox="0 0 12 12" ari
 </svg>`;
 
 /**
- * "50 Questions (5 Rounds)".
- * @param {{ questionCount?: unknown, roundCount?: unknown }} counts
+ * A stored count as it may be shown: a whole number that is not negative, or nothing. A registry edited by hand may
+ * hold anything there.
+ * @param {unknown} value
  */
-export function countLabel({ questionCount, roundCount }) {
-  if (typeof questionCount !== "number") return "N/A Questions";
-  const rounds = typeof roundCount === "number" && roundCount !== 0 ? ` (${counted(roundCount, "Round")})` : "";
-  return counted(questionCount, "Question") + rounds;
+function storedCount(value) {
+  const count = typeof value === "string" && /^\d+$/.test(value.trim()) ? Number(value) : value;
+  return typeof count === "number" && Number.isSafeInteger(count) && count >= 0 ? count : undefined;
+}
+
+/**
+ * "50 Questions (5 Rounds)": from the questions when the record has them, else from the counts it stored.
+ * @param {{ questions?: unknown, questionCount?: unknown, roundCount?: unknown }} pack
+ */
+export function countLabel(pack) {
+  const counts = Array.isArray(pack.questions)
+    ? countsOf({ questions: pack.questions })
+    : { questionCount: storedCount(pack.questionCount), roundCount: storedCount(pack.roundCount) || undefined };
+  if (counts.questionCount === undefined) return "N/A Questions";
+  const rounds = counts.roundCount === undefined ? "" : ` (${counted(counts.roundCount, "Round")})`;
+  return counted(counts.questionCount, "Question") + rounds;
 }
 
 /**

@@ -15,10 +15,8 @@ const ON_ENTER = new Map(
   Object.entries({
     home: () => window.HomeService?.renderHomeLibrary(),
     library: () => window.LibraryService?.renderLibrary(),
-    studioLibrary: () => window.StudioLibraryService?.renderStudioLibrary(),
     discover: () => window.CatalogueService?.show(),
     settings: () => window.AppearanceService?.bindSelector(),
-    help: () => moveHelpBodyInto($("#helpScreenContainer")),
   }),
 );
 
@@ -59,11 +57,17 @@ function navigate(screenName, skipScroll = false) {
   else if (mayLeaveQuiz()) leaveQuiz(screenName, skipScroll);
 }
 
-/** @param {string} screenName */
+/**
+ * Any way out of the editor asks first while it has changes, a preview's included: the answer "Leave without saving"
+ * drops them before the preview shows.
+ * @param {string} screenName
+ */
 function wouldLoseEditorChanges(screenName) {
-  // A preview borrows the quiz screens and comes back to the editor as it was.
-  const staysInEditor = screenName === "creator" || (window.isPreviewMode && isQuizScreen(screenName));
-  return AppRouter.activeScreen === "creator" && !staysInEditor && window.CreatorUnsavedChanges?.hasChanges();
+  return (
+    AppRouter.activeScreen === "creator" &&
+    screenName !== "creator" &&
+    window.CreatorUnsavedChanges?.hasChanges() === true
+  );
 }
 
 /**
@@ -87,8 +91,10 @@ function mayLeaveQuiz() {
  * @param {boolean} [skipScroll]
  */
 function leaveQuiz(screenName, skipScroll = false) {
+  window.Fireworks?.stop();
   window.stopTimer?.();
-  /** @type {HTMLAudioElement} */ ($("#audioPlayer")).pause();
+  const audio = /** @type {HTMLAudioElement | null} */ ($("#audioPlayer"));
+  if (audio && !audio.paused) audio.pause();
   switchTo(screenName, skipScroll);
 }
 
@@ -97,8 +103,10 @@ function leaveQuiz(screenName, skipScroll = false) {
  * @param {boolean} skipScroll
  */
 function switchTo(screenName, skipScroll) {
-  AppRouter.activeScreen = screenName;
+  if (screenName === "studioLibrary") window.StudioLibraryService?.renderStudioLibrary();
+  if (screenName === "help") moveHelpBodyInto($("#helpScreenContainer"));
   showSection(screenName);
+  AppRouter.activeScreen = screenName;
   showChrome(screenName);
   window.updateTheme?.();
   ON_ENTER.get(screenName)?.();

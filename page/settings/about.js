@@ -37,12 +37,13 @@ export async function loadDiagnosticsInfo() {
   }
 }
 
+/** The toast waits for the clipboard's answer, so that it never claims a copy that failed. */
 async function copyDiagnostics() {
   try {
     await navigator.clipboard.writeText(el.diagnosticsContent.textContent ?? "");
     showToast("Diagnostics copied to clipboard");
   } catch {
-    showToast("Diagnostics could not be copied to the clipboard");
+    showToast("❌ Diagnostics could not be copied to the clipboard.");
   }
 }
 

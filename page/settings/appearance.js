@@ -1,12 +1,11 @@
 import { readKey, writeKey } from "../base/key-value.js";
-import { $ } from "../ui/dom.js";
+import { onDocumentReady } from "../ui/dom.js";
 
 const APPEARANCE_KEY = "app_appearance";
 
 const systemIsDark = window.matchMedia("(prefers-color-scheme: dark)");
 
-/** @returns {HTMLSelectElement} */
-const selector = () => $("#settingsAppearanceSelect");
+const selector = () => /** @type {HTMLSelectElement | null} */ (document.querySelector("#settingsAppearanceSelect"));
 
 function getSavedAppearance() {
   const saved = readKey(APPEARANCE_KEY);
@@ -25,19 +24,23 @@ function applyAppearance(mode) {
 function setAppearance(mode) {
   writeKey(APPEARANCE_KEY, mode);
   applyAppearance(mode);
-  selector().value = mode;
+  const list = selector();
+  if (list) list.value = mode;
 }
 
 /** Runs on every visit to Settings, so it sets its handler instead of adding one. */
 function bindSelector() {
-  selector().value = getSavedAppearance();
-  selector().onchange = () => setAppearance(selector().value);
+  const list = selector();
+  if (!list) return;
+  list.value = getSavedAppearance();
+  list.onchange = () => setAppearance(list.value);
 }
 
 function init() {
   applyAppearance(getSavedAppearance());
   systemIsDark.addEventListener("change", () => applyAppearance(getSavedAppearance()));
   bindSelector();
+  if (document.readyState === "loading") onDocumentReady(bindSelector);
 }
 
 /** Light or dark for the shell screens. The quiz screens follow the presentation theme instead. */

@@ -20,12 +20,16 @@ export function showKettleQuarryConfirm({
   settleOpenQuestion?.(false);
 
   const overlay = $("#confirmationModalOverlay");
+  const titleLine = $("#confirmationModalTitle");
+  const messageLine = $("#confirmationModalMessage");
   const confirmButton = $("#confirmationModalConfirmBtn");
   const cancelButton = $("#confirmationModalCancelBtn");
+  // Without its dialog nobody can say yes, so the caller takes the cautious way.
+  if (!overlay || !titleLine || !messageLine || !confirmButton || !cancelButton) return Promise.resolve(false);
   const focusedBefore = document.activeElement;
 
-  $("#confirmationModalTitle").textContent = title;
-  $("#confirmationModalMessage").textContent = message;
+  titleLine.textContent = title;
+  messageLine.textContent = message;
   confirmButton.textContent = confirmText;
   cancelButton.textContent = cancelText;
   showDialog(overlay);
