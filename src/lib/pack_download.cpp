@@ -217,7 +217,7 @@ std::string download_pack(const DownloadPlace& place, const std::string& pack_id
   StagingFile staging(folder / staging_name);
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
   std::unique_ptr<GChecksum, decltype(&g_checksum_free)> owned_checksum(checksum, g_checksum_free);
-  std::array<std::uint8_t, 64 * 1024> chunk{};
+  std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
   goffset received = 0;
   for (;;) {
     const gssize read = g_input_stream_read(body.get(), chunk.data(), chunk.size(), cancellable, nullptr);

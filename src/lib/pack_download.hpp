@@ -2,6 +2,8 @@
 // The verified download of a published pack: streamed into a staging file in pack-downloads while its SHA-256 is
 // computed, checked against the server's header, then moved to its final name.
 
+#include <gio/gio.h>
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -13,8 +15,6 @@
 #include <vector>
 
 #include "shell/application.hpp"
-
-typedef struct _GCancellable GCancellable;
 
 namespace app_lib {
 
