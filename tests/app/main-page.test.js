@@ -371,7 +371,10 @@ test("no text takes the colour of its ground, in either appearance, any theme, o
   const app = await launchApp(t, { profile });
   await settle(app);
   await storeSamplePacks(app);
-  const windowId = await waitForWindow("KettleQuarry Trivia Host");
+  await waitForWindow("KettleQuarry Trivia Host");
+  // The newest of the windows so named: one of an earlier test may still be closing.
+  const windowId =
+    (await xdotool("search", "--onlyvisible", "--name", "KettleQuarry Trivia Host")).split("\n").at(-1) ?? "";
 
   /** @type {string[]} */
   const lost = [];
@@ -385,9 +388,12 @@ test("no text takes the colour of its ground, in either appearance, any theme, o
     if (width !== 1280) {
       const height = (await xdotool("getwindowgeometry", "--shell", windowId)).match(/HEIGHT=(\d+)/)?.[1] ?? "825";
       await xdotool("windowsize", windowId, String(width), height);
-      await app.run(async (wanted) => {
-        while (innerWidth !== wanted) await new Promise((resolve) => setTimeout(resolve, 50));
+      const reached = await app.run(async (wanted) => {
+        for (let waited = 0; innerWidth !== wanted && waited < 5000; waited += 50)
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        return innerWidth;
       }, width);
+      assert.equal(reached, width, "the window took its narrow width");
     }
     for (const appearance of ["light", "dark"]) {
       await app.run((mode) => window.AppearanceService.setAppearance(mode), appearance);
