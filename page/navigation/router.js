@@ -58,8 +58,8 @@ function navigate(screenName, skipScroll = false) {
 }
 
 /**
- * Any way out of the editor asks first while it has changes, a preview's included: the answer "Leave without saving"
- * drops them before the preview shows.
+ * Any way out of the editor asks first while it has changes. A preview is no way out: it loses nothing, and the
+ * editor says it has no changes at stake while one is on.
  * @param {string} screenName
  */
 function wouldLoseEditorChanges(screenName) {
