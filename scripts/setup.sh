@@ -10,6 +10,8 @@ RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-col
 # To check and test it, without the user's display.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth webkit2gtk-driver dbus-daemon chromium clang-format clang-tidy
   xdotool poppler-utils openssl zip unzip p7zip-full python3 desktop-file-utils)
+# To measure it (scripts/bench): the tools it is measured against, and the X libraries of its window watch.
+BENCH_PACKAGES=(curl unzip libx11-dev libxdamage-dev)
 # To draw the pictures and sounds again (scripts/render-art); building needs none of them.
 ART_PACKAGES=(librsvg2-bin pngquant python3-numpy python3-scipy fluidsynth fluid-soundfont-gm sox)
 
