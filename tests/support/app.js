@@ -53,9 +53,6 @@ export function newProfile() {
       KQ_TEST_OPENED_LOG: path.join(home, "opened.log"),
       NO_AT_BRIDGE: "1",
       GTK_A11Y: "none",
-      // The virtual display has no graphics card, and the web view's painting through the software GL driver now and
-      // then crashes its web process there; painting on the processor is what such a machine does best anyway.
-      WEBKIT_SKIA_ENABLE_CPU_RENDERING: "1",
     },
   };
   return profile;
