@@ -171,6 +171,22 @@ export class App {
   async close() {
     await request(this.base, "DELETE").catch(() => {});
     this.driverProcess.kill();
+    // A launch on the same profile would only hand its arguments to this one while it still holds its name.
+    for (let waited = 0; (await this.holdsItsName()) && waited < 10_000; waited += 100)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+
+  async holdsItsName() {
+    const asked = await run(
+      "gdbus",
+      ["call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"].concat([
+        "--method",
+        "org.freedesktop.DBus.NameHasOwner",
+        this.profile.applicationId,
+      ]),
+      { env: { ...process.env, ...this.profile.env }, timeout: 5000 },
+    ).catch(() => ({ stdout: "" }));
+    return asked.stdout.includes("true");
   }
 }
 
