@@ -210,12 +210,21 @@ export async function launchApp(t, { profile = newProfile(), args = [], executab
       await request(`${address}/status`, "GET");
       break;
     } catch (failure) {
-      if (attempt > 100) throw failure;
+      if (attempt > 100) {
+        driver.kill();
+        throw failure;
+      }
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
   const capabilities = { "webkitgtk:browserOptions": { binary: executable, args } };
-  const { sessionId } = await request(`${address}/session`, "POST", { capabilities: { alwaysMatch: capabilities } });
+  // A driver left running would keep the test's process alive after a failed start.
+  const { sessionId } = await request(`${address}/session`, "POST", {
+    capabilities: { alwaysMatch: capabilities },
+  }).catch((failure) => {
+    driver.kill();
+    throw failure;
+  });
   const app = new App(address, sessionId, driver, profile);
   t.after(() => app.close());
   await app.run(async () => {
