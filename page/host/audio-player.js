@@ -1,5 +1,5 @@
 /** The question screen's audio player. */
-import { clearClipSource, setClipSource } from "../ui/clip-source.js";
+import { clearClipSource, isClipSourceCurrent, setClipSource } from "../ui/clip-source.js";
 import { $, $$ } from "../ui/dom.js";
 import { el } from "../ui/elements.js";
 import { showToast } from "../ui/toast.js";
@@ -13,6 +13,9 @@ import { fitQuestion } from "./question-fit.js";
  * @property {string} source
  * @property {Promise<boolean> | null} arrival Whether the player got it; null for one that is missing or has failed.
  */
+
+/** What the player shows while it has no clip of its own. */
+const NO_PLAYBACK = { currentTime: 0, duration: Number.NaN, ended: false, paused: true };
 
 /** @type {Clip | null} The clip of the audio question on screen. */
 let clip = null;
@@ -63,8 +66,11 @@ export function bindAudioPlayer() {
   el.audio.addEventListener("error", reportClipFailure);
 }
 
+/** Events of a clip that is on its way out, after the game has moved on, concern no question. */
+export const isClipEventCurrent = () => clip !== null && isClipSourceCurrent(el.audio);
+
 function reportClipFailure() {
-  if (!clip) return;
+  if (!clip || !isClipEventCurrent()) return;
   console.error("Audio playback error for source:", clip.source);
   clip.arrival = null;
   showHint(`⚠️ Audio Unavailable: ${clip.name}`);
@@ -80,7 +86,7 @@ function showHint(hint) {
 }
 
 function showPlayback() {
-  const { currentTime, duration, ended, paused } = el.audio;
+  const { currentTime, duration, ended, paused } = isClipEventCurrent() ? el.audio : NO_PLAYBACK;
   const isPlaying = hasClip() && !paused && !ended;
   el.audioPlayPause.textContent = isPlaying ? "⏸" : "▶";
   el.audioCurrentTime.textContent = formatAudioTime(currentTime);

@@ -1,6 +1,6 @@
 /** The question timer of timed progression, and the wait and the clip that come before it on an audio question. */
 import { el } from "../ui/elements.js";
-import { hasClip, playClip } from "./audio-player.js";
+import { hasClip, isClipEventCurrent, playClip } from "./audio-player.js";
 import { everySecond } from "./clock.js";
 import { isTimed, secondsPerQuestion } from "./settings.js";
 import { game } from "./state.js";
@@ -30,7 +30,8 @@ function playClipAfterWait(onClipOver) {
   setTimerPaused(false);
   clipHooks = new AbortController();
   const { signal } = clipHooks;
-  el.audio.addEventListener("error", onClipOver, { signal });
+  const onOwnClipOver = () => isClipEventCurrent() && onClipOver();
+  el.audio.addEventListener("error", onOwnClipOver, { signal });
 
   let secondsLeft = AUDIO_WAIT_SECONDS;
   showAudioWait(secondsLeft);
@@ -39,7 +40,7 @@ function playClipAfterWait(onClipOver) {
     showAudioWait(secondsLeft);
     if (secondsLeft > 0) return;
     clearInterval(game.audioCountdownInterval);
-    el.audio.addEventListener("ended", onClipOver, { signal });
+    el.audio.addEventListener("ended", onOwnClipOver, { signal });
     playClip().catch((error) => console.error("Auto-play blocked:", error));
   });
 }

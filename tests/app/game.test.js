@@ -15,6 +15,25 @@ import { LONG_OPTIONS, LONG_QUESTION, questionOverflow, WINDOW_SIZES } from "../
 const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 /**
+ * Runs a function that changes nothing in the page. Now and then the driver fails to read back an answer while the page
+ * is busy, and asking again gets it.
+ * @template Answer
+ * @param {App} app
+ * @param {(...args: any[]) => Answer} fn
+ * @param {...unknown} args
+ * @returns {Promise<Awaited<Answer>>}
+ */
+async function askAgain(app, fn, ...args) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await app.run(fn, ...args);
+    } catch (failure) {
+      if (attempt === 3 || !/Could not parse script result/.test(String(failure))) throw failure;
+    }
+  }
+}
+
+/**
  * Asks the page until the function answers something truthy, and answers that.
  * @template Answer
  * @param {App} app
@@ -26,11 +45,7 @@ const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, mil
 async function waitFor(app, fn, args = [], what = String(fn), timeout = 20_000) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    // Now and then the driver fails to read back an answer while the page is busy; the next asking gets it.
-    const answer = await app.run(fn, ...args).catch((failure) => {
-      if (/Could not parse script result/.test(failure.message)) return undefined;
-      throw failure;
-    });
+    const answer = await askAgain(app, fn, ...args);
     if (answer) return answer;
     if (Date.now() > deadline) throw new Error(`Waited in vain for ${what}`);
     await pause(50);
@@ -48,7 +63,7 @@ async function look(app, name) {
 }
 
 /** @param {App} app */
-const screenOf = (app) => app.run(() => document.body.dataset.activeScreen);
+const screenOf = (app) => askAgain(app, () => document.body.dataset.activeScreen);
 
 /**
  * @param {App} app
@@ -62,14 +77,14 @@ const waitForScreen = (app, screen) =>
  * @param {string} selector
  */
 const textOf = (app, selector) =>
-  app.run((selector) => document.querySelector(selector)?.textContent?.trim(), selector);
+  askAgain(app, (selector) => document.querySelector(selector)?.textContent?.trim(), selector);
 
 /**
  * The question screen's clip as the media element has it.
  * @param {App} app
  */
 const clipOf = (app) =>
-  app.run(() => {
+  askAgain(app, () => {
     const player = /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer"));
     return {
       playing: !player.paused && !player.ended,
@@ -464,31 +479,30 @@ test("sheets for rounds of 10, 0, 12 and 30 questions print as three A4 pages wi
  * @param {App} app
  * @returns {Promise<string[]>} What did not fit, by question.
  */
-const measureEveryQuestion = (app) =>
-  app.run(async (measureSource) => {
-    // biome-ignore lint/security/noGlobalEval: the measure is the test's own function, which reaches the page as text
-    const measure = window.eval(`(${measureSource})`);
-    const press = (/** @type {string} */ key) => document.dispatchEvent(new KeyboardEvent("keydown", { key }));
-    const click = (/** @type {string} */ selector) =>
-      /** @type {HTMLElement} */ (document.querySelector(selector)).click();
-    /** @type {string[]} */
-    const faults = [];
-    click("#startButton");
-    for (let step = 0; step < 500; step++) {
-      const screen = document.body.dataset.activeScreen;
-      if (screen === "final") return faults;
-      if (screen === "question") {
-        const { outside } = await measure();
-        if (outside.length > 0) faults.push(`${document.querySelector("#questionText")?.textContent}: ${outside}`);
-        press("ArrowRight");
-      } else if (screen === "break") click("#showAnswersButton");
-      else if (screen === "answers") {
-        click("#revealAllButton");
-        click("#continueButton");
-      } else throw new Error(`Stopped on ${screen}`);
-    }
-    return [...faults, "No end"];
-  }, String(questionOverflow));
+/**
+ * Plays the active pack from its welcome screen to the end, measuring each question.
+ * @param {App} app
+ * @returns {Promise<string[]>} What did not fit, by question.
+ */
+async function measureEveryQuestion(app) {
+  await app.click("#startButton");
+  /** @type {string[]} */
+  const faults = [];
+  for (let step = 0; step < 500; step++) {
+    const screen = await askAgain(app, () => document.body.dataset.activeScreen);
+    if (screen === "final") return faults;
+    if (screen === "question") {
+      const { outside } = await askAgain(app, questionOverflow);
+      if (outside.length > 0) faults.push(`${await textOf(app, "#questionText")}: ${outside}`);
+      await pressKeys(app, "ArrowRight");
+    } else if (screen === "break") await app.click("#showAnswersButton");
+    else if (screen === "answers") {
+      await app.click("#revealAllButton");
+      await app.click("#continueButton");
+    } else throw new Error(`Stopped on ${screen}`);
+  }
+  return [...faults, "No end"];
+}
 
 test("every built-in question, and the longest a pack may hold, fits above the footer in three window sizes", async (t) => {
   const app = await launchApp(t);
@@ -717,4 +731,38 @@ test("in the desktop application Home asks only when scores would be lost, and a
   await app.click("#returnToStartButton");
   await app.click("#confirmationModalConfirmBtn");
   await waitForScreen(app, "home");
+});
+
+test("keys pressed as fast as they come over the clips never lock the window, and the clip shown still plays", async (t) => {
+  const app = await launchApp(t);
+  await openPack(app, "default");
+  await app.click("#runQuizButton");
+  await app.click("#startButton");
+  await waitForScreen(app, "question");
+  // On to the round of clips, and then back and forth over them while each is still being opened.
+  await app.run(async () => {
+    const press = (/** @type {string} */ key) => document.dispatchEvent(new KeyboardEvent("keydown", { key }));
+    const click = (/** @type {string} */ selector) =>
+      /** @type {HTMLElement} */ (document.querySelector(selector)).click();
+    for (let round = 0; round < 2; round++) {
+      while (document.body.dataset.activeScreen !== "break") press("ArrowRight");
+      click("#showAnswersButton");
+      click("#revealAllButton");
+      click("#continueButton");
+    }
+    for (let burst = 0; burst < 40; burst++) {
+      for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowLeft", "ArrowLeft", "ArrowLeft"]) {
+        press(key);
+        await new Promise((resolve) => setTimeout(resolve, (burst % 8) * 4));
+      }
+    }
+  });
+  assert.equal(await textOf(app, "#qsQuestionNum"), "1");
+  await waitFor(app, () => document.querySelector("#audioDuration")?.textContent === "0:09", [], "the clip's length");
+  assert.equal((await clipOf(app)).playing, false, "nothing plays by itself in manual progression");
+  await app.click("#audioPlayPauseBtn");
+  await waitFor(app, () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.3);
+  await pressKeys(app, "ArrowRight");
+  await pause(500);
+  assert.deepEqual([await textOf(app, "#qsQuestionNum"), (await clipOf(app)).playing], ["2", false]);
 });
