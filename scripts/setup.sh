@@ -8,8 +8,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-
 # To run it: clips, and the page's symbols.
 RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-symbola)
 # To check and test it, without the user's display.
-TEST_PACKAGES=(googletest libglib2.0-bin libgtest-dev xvfb xauth webkit2gtk-driver dbus-daemon chromium clang-format clang-tidy
-  xdotool poppler-utils openssl zip unzip p7zip-full python3 desktop-file-utils)
+TEST_PACKAGES=(googletest libglib2.0-bin libgtest-dev xvfb xauth x11-xserver-utils webkit2gtk-driver dbus-daemon
+  chromium clang-format clang-tidy xdotool poppler-utils openssl zip unzip p7zip-full python3 desktop-file-utils)
 # To measure it (scripts/bench): the tools it is measured against, and the X libraries of its window watch.
 BENCH_PACKAGES=(curl unzip libx11-dev libxdamage-dev)
 # To draw the pictures and sounds again (scripts/render-art); building needs none of them.

@@ -5,7 +5,7 @@
  */
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { createWriteStream, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createWriteStream, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -169,11 +169,17 @@ export class App {
   }
 
   async close() {
+    const launched = childrenOf(this.driverProcess.pid);
     await request(this.base, "DELETE").catch(() => {});
     this.driverProcess.kill();
     // A launch on the same profile would only hand its arguments to this one while it still holds its name.
     for (let waited = 0; (await this.holdsItsName()) && waited < 10_000; waited += 100)
       await new Promise((resolve) => setTimeout(resolve, 100));
+    // After a crashed page the driver lets go of the session without ending the application, which would then keep
+    // the test's process alive through its output.
+    for (let waited = 0; launched.some(isRunning) && waited < 5000; waited += 100)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    for (const pid of launched.filter(isRunning)) process.kill(pid, "SIGKILL");
   }
 
   async holdsItsName() {
@@ -187,6 +193,37 @@ export class App {
       { env: { ...process.env, ...this.profile.env }, timeout: 5000 },
     ).catch(() => ({ stdout: "" }));
     return asked.stdout.includes("true");
+  }
+}
+
+/**
+ * The processes that a process started and that still run.
+ * @param {number | undefined} parent
+ * @returns {number[]}
+ */
+function childrenOf(parent) {
+  if (parent === undefined) return [];
+  return readdirSync("/proc")
+    .filter((name) => /^\d+$/.test(name))
+    .filter((pid) => {
+      try {
+        // The parent comes right after the command's name, which is in parentheses and may hold spaces.
+        const status = readFileSync(`/proc/${pid}/stat`, "utf8");
+        return Number(status.slice(status.lastIndexOf(")") + 2).split(" ")[1]) === parent;
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
+}
+
+/** @param {number} pid A process that has ended but is not yet reaped does not run. */
+function isRunning(pid) {
+  try {
+    const status = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return status.slice(status.lastIndexOf(")") + 2)[0] !== "Z";
+  } catch {
+    return false;
   }
 }
 

@@ -29,6 +29,35 @@ export async function waitForWindow(title, timeout = 15_000) {
   }
 }
 
+/** Characters that have a key of their own on this display. */
+const mappedCharacters = new Set();
+
+/**
+ * Types text into a window as a user with the right keys would. xdotool types a character that has no key by
+ * remapping a key for a moment, and the dialog may read that key under the old map and lose the character; so each
+ * such character first gets a key of its own, on a keycode that had none.
+ * @param {string} window
+ * @param {string} text
+ */
+async function typeInto(window, text) {
+  const missing = [...new Set(text)].filter((c) => /[^\x20-\x7e]/.test(c) && !mappedCharacters.has(c));
+  if (missing.length > 0) {
+    const { stdout } = await run("xmodmap", ["-pke"]);
+    const free = [...stdout.matchAll(/^keycode\s+(\d+) =\s*$/gm)]
+      .map((match) => Number(match[1]))
+      .filter((code) => code > 8);
+    if (free.length < missing.length) throw new Error("The display has no keys to spare");
+    const assignments = missing.map((c, i) => {
+      const code = c.codePointAt(0) ?? 0;
+      return ["-e", `keycode ${free[i]} = U${code.toString(16).toUpperCase().padStart(4, "0")}`];
+    });
+    await run("xmodmap", assignments.flat());
+    for (const c of missing) mappedCharacters.add(c);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+  }
+  await xdotool("type", "--window", window, "--delay", "5", text);
+}
+
 /**
  * Chooses a file in the open dialog titled `title` by typing its path, as a user may.
  * @param {string} title
@@ -39,7 +68,7 @@ export async function chooseInFileDialog(title, file) {
   await xdotool("windowfocus", "--sync", dialog);
   await xdotool("key", "--window", dialog, "ctrl+l");
   await new Promise((resolve) => setTimeout(resolve, 300));
-  await xdotool("type", "--window", dialog, "--delay", "5", file);
+  await typeInto(dialog, file);
   await new Promise((resolve) => setTimeout(resolve, 300));
   await xdotool("key", "--window", dialog, "Return");
 }
@@ -54,7 +83,7 @@ export async function saveInFileDialog(title, file) {
   await xdotool("windowfocus", "--sync", dialog);
   await xdotool("key", "--window", dialog, "ctrl+a");
   await new Promise((resolve) => setTimeout(resolve, 300));
-  await xdotool("type", "--window", dialog, "--delay", "5", file);
+  await typeInto(dialog, file);
   await new Promise((resolve) => setTimeout(resolve, 300));
   await xdotool("key", "--window", dialog, "Return");
 }

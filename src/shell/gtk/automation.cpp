@@ -20,6 +20,14 @@ class WebDriverAutomation final : public AutomationSupport {
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(main_view), windows);
+    // The window can't be closed from outside, so the application ends with the driver's session, as a browser
+    // that the driver started would, and no test leaves one running.
+    g_object_weak_ref(
+        G_OBJECT(session),
+        [](gpointer, GObject*) {
+          if (GApplication* application = g_application_get_default()) g_application_quit(application);
+        },
+        nullptr);
   }
 
   // The driver steers the main window that the application opened itself.
