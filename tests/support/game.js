@@ -1,0 +1,200 @@
+/** The host's hands on a quiz evening in the real window: opening packs, choosing settings, and asking the page. */
+import { pressKeys, typeInto } from "./keyboard.js";
+
+/** @typedef {import("../support/app.js").App} App */
+
+/** @param {number} milliseconds */
+export const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+/**
+ * Runs a function that changes nothing in the page. Now and then the driver fails to read back an answer while the page
+ * is busy, and asking again gets it.
+ * @template Answer
+ * @param {App} app
+ * @param {(...args: any[]) => Answer} fn
+ * @param {...unknown} args
+ * @returns {Promise<Awaited<Answer>>}
+ */
+export async function askAgain(app, fn, ...args) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await app.run(fn, ...args);
+    } catch (failure) {
+      if (attempt === 3 || !/Could not parse script result/.test(String(failure))) throw failure;
+    }
+  }
+}
+
+/**
+ * Asks the page until the function answers something truthy, and answers that.
+ * @template Answer
+ * @param {App} app
+ * @param {(...args: any[]) => Answer} fn
+ * @param {unknown[]} [args]
+ * @param {string} [what]
+ * @returns {Promise<Answer>}
+ */
+export async function waitFor(app, fn, args = [], what = String(fn), timeout = 20_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const answer = await askAgain(app, fn, ...args);
+    if (answer) return answer;
+    if (Date.now() > deadline) throw new Error(`Waited in vain for ${what}`);
+    await pause(50);
+  }
+}
+
+/**
+ * A screenshot once transitions and pictures have settled.
+ * @param {App} app
+ * @param {string} name
+ */
+export async function look(app, name) {
+  await pause(700);
+  await app.screenshot(name);
+}
+
+/** @param {App} app */
+export const screenOf = (app) => askAgain(app, () => document.body.dataset.activeScreen);
+
+/**
+ * @param {App} app
+ * @param {string} screen
+ */
+export const waitForScreen = (app, screen) =>
+  waitFor(app, (name) => document.body.dataset.activeScreen === name, [screen], `the ${screen} screen`);
+
+/**
+ * @param {App} app
+ * @param {string} selector
+ */
+export const textOf = (app, selector) =>
+  askAgain(app, (selector) => document.querySelector(selector)?.textContent?.trim(), selector);
+
+/**
+ * The question screen's clip as the media element has it.
+ * @param {App} app
+ */
+export const clipOf = (app) =>
+  askAgain(app, () => {
+    const player = /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer"));
+    return {
+      playing: !player.paused && !player.ended,
+      time: player.currentTime,
+      length: player.duration,
+      shownLength: document.querySelector("#audioDuration")?.textContent,
+      shownTime: document.querySelector("#audioCurrentTime")?.textContent,
+      reached: document.querySelectorAll(".qs-wave-bar--active").length,
+    };
+  });
+
+/**
+ * Opens the setup screen of a pack from its card.
+ * @param {App} app
+ * @param {string} packId
+ */
+export async function openPack(app, packId) {
+  const card = `.poster-card[data-pack-id="${packId}"] [data-action="play"]`;
+  await waitFor(app, (selector) => document.querySelector(selector), [card], `the card of ${packId}`);
+  // Home draws its cards again when it is entered, and the answer of storage may come just after the first drawing.
+  await app.click(card).catch(async () => {
+    await pause(500);
+    await app.click(card);
+  });
+  await waitFor(app, (id) => localStorage.getItem("triviaNight.activePackId") === id, [packId]);
+}
+
+/**
+ * Chooses the game settings as the host would on the setup screen.
+ * @param {App} app
+ * @param {{ timed?: boolean, seconds?: number, countdown?: number, theme?: string }} settings
+ */
+export async function chooseSettings(app, { timed = false, seconds = 30, countdown = 3, theme = "auto" }) {
+  await app.click(`.toggle-btn:has(input[value="${timed ? "timer" : "manual"}"])`);
+  await app.run(
+    (seconds, countdown, theme) => {
+      const set = (/** @type {string} */ selector, /** @type {string} */ value) => {
+        const field = /** @type {HTMLInputElement} */ (document.querySelector(selector));
+        field.value = value;
+        field.dispatchEvent(new Event("change", { bubbles: true }));
+      };
+      set("#timerSecondsInput", String(seconds));
+      set("#splashSecondsInput", String(countdown));
+      set("#themeSelect", theme);
+    },
+    seconds,
+    countdown,
+    theme,
+  );
+}
+
+/**
+ * The host's Next until the round's break.
+ * @param {App} app
+ */
+export async function onToBreak(app) {
+  for (let step = 0; step < 100; step++) {
+    const screen = await screenOf(app);
+    if (screen === "break") return;
+    await pressKeys(app, "ArrowRight");
+  }
+  throw new Error("The round had no end");
+}
+
+/**
+ * From the break through the answers and the scores, one for each team in order.
+ * @param {App} app
+ * @param {number[]} scores
+ */
+export async function markRound(app, scores) {
+  await app.click("#showAnswersButton");
+  await waitForScreen(app, "answers");
+  await pressKeys(app, "Space", "Space");
+  await app.click("#revealAllButton");
+  await pressKeys(app, "Space");
+  await waitForScreen(app, "scoreEntry");
+  for (const [index, score] of scores.entries()) {
+    await typeInto(app, `.score-row:nth-child(${index + 1}) .score-row-input`, String(score));
+  }
+  await app.click("#saveScoresButton");
+}
+
+/**
+ * Stores a pack made in the editor's way, with the picked files given as bytes by name; any other media name a file
+ * that is then taken away.
+ * @param {App} app
+ * @param {string} packId
+ * @param {Record<string, unknown>[]} questions
+ * @param {Record<string, number[] | string>} files Bytes, or the address of a built-in file to copy.
+ */
+export async function storePack(app, packId, questions, files, name = "Stored Clips") {
+  await app.run(
+    async (packId, questions, files, name) => {
+      const picked = await Promise.all(
+        Object.entries(files).map(async ([name, content]) => {
+          const bytes =
+            typeof content === "string" ? await (await fetch(content)).arrayBuffer() : new Uint8Array(content);
+          return [name, new File([bytes], name)];
+        }),
+      );
+      const filesByName = Object.fromEntries(picked);
+      const nameOf = (/** @type {Record<string, unknown>} */ question) => String(question.media).replace("media/", "");
+      const withFiles = questions.map((/** @type {Record<string, unknown>} */ question) =>
+        question.media
+          ? { ...question, _tempFile: filesByName[nameOf(question)] ?? new File(["soon gone"], nameOf(question)) }
+          : question,
+      );
+      await window.quizStorage.saveQuiz(packId, { name, questions: withFiles });
+      for (const question of questions) {
+        const name = nameOf(question);
+        if (question.media && !(name in files))
+          await window.NativeBridge?.fs.remove(`quizzes/${packId}/media/${name}`, { baseDir: "appLocalData" });
+      }
+      window.HomeService?.renderHomeLibrary();
+    },
+    packId,
+    questions,
+    files,
+    name,
+  );
+}
