@@ -13,6 +13,3 @@ export const isSafePackId = (id) => typeof id === "string" && id !== "" && id !=
  */
 export const namesPackFolder = (id) =>
   typeof id === "string" && id.split("/").every((segment) => segment !== "" && segment !== "." && segment !== "..");
-
-/** The id of a pack that was given none. */
-export const newCustomPackId = () => `custom-${Date.now()}`;
