@@ -6,6 +6,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { launchApp } from "../support/app.js";
 import {
+  askAgain,
   chooseSettings,
   clipOf,
   look,
@@ -288,6 +289,53 @@ test("sheets for rounds of 10, 0, 12 and 30 questions print as three A4 pages wi
     { round: "3", tables: ["1-6", "7-12"], within: true, footer: true },
     { round: "4", tables: ["1-15", "16-30"], within: true, footer: true },
   ]);
+});
+
+test("a pack with an empty first round, a gap and a fractional last round is played to the podium", async (t) => {
+  const app = await launchApp(t);
+  const only = (/** @type {number} */ round) => ({
+    round,
+    type: "text",
+    question: `R${round}`,
+    answer: "a",
+    media: "",
+  });
+  await storePack(app, "gaps", [only(2), only(4), only(4.5)], {}, "Gaps");
+  await openPack(app, "gaps");
+  await typeInto(app, "#teamNameInput", "Owls");
+  await pressKeys(app, "Enter");
+  await app.click("#runQuizButton");
+  /** The screen after a press, and the toast that it showed, taken down so that the next press shows its own. */
+  const afterPressing = async (/** @type {string} */ button) => {
+    await app.click(button);
+    const toast = await textOf(app, "#toast.visible");
+    await app.run(() => document.getElementById("toast")?.classList.remove("visible"));
+    return [await screenOf(app), toast ?? null];
+  };
+  const scoreRound = async () => {
+    await onToBreak(app);
+    await app.click("#showAnswersButton");
+    await app.click("#revealAllButton");
+    await app.click("#continueButton");
+    await typeInto(app, ".score-row-input", "1");
+  };
+
+  assert.deepEqual(await afterPressing("#startButton"), ["welcome", "This round has no questions."]);
+  assert.deepEqual(await afterPressing("#startButton"), ["question", null]);
+  assert.equal(await textOf(app, "#questionText"), "R2");
+  await scoreRound();
+  assert.deepEqual(await afterPressing("#saveScoresButton"), ["scoreEntry", "This round has no questions."]);
+  assert.deepEqual(await afterPressing("#saveScoresButton"), ["question", null]);
+  assert.equal(await textOf(app, "#questionText"), "R4");
+  await scoreRound();
+  assert.equal(await textOf(app, "#breakMessage"), "One last job: mark the final answers.");
+  await app.click("#saveScoresButton");
+  await waitForScreen(app, "final");
+  const podium = () =>
+    [...document.querySelectorAll("#leaderboardList .rank-1 :is(.round-badge, .leaderboard-total)")].map(
+      (part) => part.textContent,
+    );
+  assert.deepEqual(await askAgain(app, podium), ["R2: 1", "R4: 1", "2pts"]);
 });
 
 test("in the desktop application Home asks only when scores would be lost, and a refusal keeps the game", async (t) => {
