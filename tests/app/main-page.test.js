@@ -184,6 +184,7 @@ const SHELL_VIEWS = {
     window.showKettleQuarryConfirm({ title: "Unsaved quiz changes", message: "You have unsaved quiz changes." });
   },
   duplicate: () => {
+    /** @type {HTMLElement} */ (document.querySelector("#duplicatePackName")).textContent = "Friday <Pub> Night";
     /** @type {HTMLElement} */ (document.querySelector("#duplicateModalOverlay")).hidden = false;
   },
   "help-dialog": async () => {
@@ -195,6 +196,7 @@ const SHELL_VIEWS = {
     window.AppRouter.navigate("home");
     window.showToast('✅ "Friday <Pub> Night" is ready to play');
   },
+  editor: () => window.openCreatorEdit("friday"),
 };
 
 /** Closes whatever a view of the tour opened. */
@@ -417,6 +419,12 @@ test("no text takes the colour of its ground, in either appearance, any theme, o
         );
         await look(`main-page-${width}-${theme}-${screenName}`);
       }
+      // Beside the brand and the buttons of a narrow bar the quiz's name would be cut to a few letters.
+      const nameIsWhole = await app.run(() => {
+        const line = /** @type {HTMLElement} */ (document.querySelector("#topbarCurrentQuizContainer"));
+        return line.scrollHeight <= line.clientHeight + 1 && line.getClientRects().length === 1;
+      });
+      assert.ok(nameIsWhole, `the top bar cuts the quiz's name at ${width} px in ${theme}`);
     }
     await app.run(() => window.AppRouter.navigate("setup"));
   }
