@@ -2,14 +2,16 @@
 set -euo pipefail
 PROJECT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# To build the program.
+# To build the program. The build folder is configured with its native tests, so their library comes too.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
-  nlohmann-json3-dev libbrotli-dev)
+  nlohmann-json3-dev libbrotli-dev libgtest-dev)
 # To run it: clips, and the page's symbols.
 RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-symbola)
+# To make its Debian package (scripts/package), and to check one.
+PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info)
 # To check and test it, without the user's display.
-TEST_PACKAGES=(googletest libglib2.0-bin libgtest-dev xvfb xauth x11-xserver-utils webkit2gtk-driver dbus-daemon
-  chromium clang-format clang-tidy xdotool poppler-utils openssl zip unzip p7zip-full python3 desktop-file-utils)
+TEST_PACKAGES=(googletest libglib2.0-bin xvfb xauth x11-xserver-utils webkit2gtk-driver dbus-daemon
+  chromium clang-format clang-tidy xdotool poppler-utils openssl zip unzip p7zip-full python3)
 # To measure it (scripts/bench): the tools it is measured against, and the X libraries of its window watch.
 BENCH_PACKAGES=(curl unzip libx11-dev libxdamage-dev)
 # To draw the pictures and sounds again (scripts/render-art); building needs none of them.

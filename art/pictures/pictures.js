@@ -1,4 +1,7 @@
-/** @typedef {{ source: string, target: string, width: number }} Picture `target` lies below page/assets. */
+/**
+ * @typedef {{ source: string, target: string, width: number }} Picture `target` lies below page/assets, or below
+ * the repository when it begins with "/".
+ */
 
 const COVER_WIDTH = 1600;
 const QUESTION_WIDTH = 1200;
@@ -33,9 +36,17 @@ const QUESTIONS = {
 
 const FALLBACK_COVERS = ["pop-culture", "music-rewind", "science-nature", "pub-trivia"];
 
+/** The desktop's icon sizes below 512, which the page's own icon serves; a desktop scales the emblem badly itself. */
+const ICON_SIZES = [16, 24, 32, 48, 64, 128, 256];
+
 /** @type {Picture[]} */
 export const PICTURES = [
   { source: "brand/app-icon.svg", target: "app-icon.png", width: 512 },
+  ...ICON_SIZES.map((size) => ({
+    source: "brand/app-icon.svg",
+    target: `/packaging/icons/${size}x${size}.png`,
+    width: size,
+  })),
   // Twice the size at which the page shows them: sharp on dense screens and still quick to decode.
   { source: "brand/logo-dark.svg", target: "logo-dark.png", width: 476 },
   { source: "brand/mascot.svg", target: "pondle_mascot.png", width: 250 },

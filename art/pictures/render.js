@@ -1,4 +1,5 @@
-// Renders the pictures into page/assets. Arguments, if any, choose the sources whose path contains one of them.
+// Renders the pictures into page/assets, and the desktop's icons into packaging/icons. Arguments, if any, choose
+// the sources whose path contains one of them.
 // Needs rsvg-convert and pngquant (Debian: librsvg2-bin, pngquant) and the font package @fontsource/m-plus-1 from npm.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -9,6 +10,7 @@ import { PICTURES } from "./pictures.js";
 
 const KIT_FOLDER = new URL("kit/", import.meta.url);
 const ASSETS_FOLDER = new URL("../../page/assets/", import.meta.url);
+const REPOSITORY = new URL("../../", import.meta.url);
 const OPENING_TAG = /<svg[^>]*>/;
 
 /** The paints, filters and props that every drawing may name by id. */
@@ -112,7 +114,7 @@ for (const { source, target, width } of PICTURES) {
   if (wanted.length > 0 && !wanted.some((part) => source.includes(part))) continue;
   const drawing = (await readDrawing(source)).replace(OPENING_TAG, (tag) => `${tag}<defs>${kit}</defs>`);
   const png = compress(pipeThrough("rsvg-convert", ["--width", String(width), "--keep-aspect-ratio"], drawing));
-  const file = new URL(target, ASSETS_FOLDER);
+  const file = target.startsWith("/") ? new URL(target.slice(1), REPOSITORY) : new URL(target, ASSETS_FOLDER);
   mkdirSync(new URL(".", file), { recursive: true });
   writeFileSync(file, png);
   console.log(`${target}: ${Math.round(png.length / 1024)} KiB`);
