@@ -106,5 +106,9 @@ for (let index = 0; index < count; index++) {
   } catch (failure) {
     result = { kind, seed, how: [], message: "", faults: [`the check itself failed: ${failure}`], pack: null };
   }
-  parentPort?.postMessage({ finished: result });
+  try {
+    parentPort?.postMessage({ finished: result });
+  } catch (failure) {
+    parentPort?.postMessage({ finished: { ...result, pack: null, faults: [...result.faults, `unsent: ${failure}`] } });
+  }
 }

@@ -142,9 +142,11 @@ async function findTheWayOut(app, goals) {
         fullscreen: document.body.classList.contains("fullscreen"),
       };
     });
-    if (goals.includes(place.screen ?? "")) return place.screen;
+    const isOverlaid = place.help || place.confirmation || place.duplicate;
+    if (goals.includes(place.screen ?? "") && !isOverlaid) return place.screen;
     if (place.help) await pressKeys(app, "Escape");
     else if (place.confirmation) await app.click("#confirmationModalConfirmBtn");
+    else if (place.duplicate) await app.click("#duplicateCancelBtn");
     else if (place.exitPreview) await app.click("#exitPreviewBtn");
     else if (place.fullscreen && !["question", "splash", "answers"].includes(place.screen ?? ""))
       await pressKeys(app, "f");
@@ -243,7 +245,12 @@ test(`${PRESSES} random presses through games and previews raise no exception an
         timed,
         teams,
       );
-      await app.click("#runQuizButton");
+      // A toast may lie over the button for a moment.
+      await app
+        .click("#runQuizButton")
+        .catch(() =>
+          ask(app, () => /** @type {HTMLElement | null} */ (document.querySelector("#runQuizButton"))?.click()),
+        );
     }
     lastPresses = [];
     for (let press = 0; press < PER_ROUND && presses < PRESSES; press++, presses++) {
