@@ -175,6 +175,10 @@ test(`${KILLS} kills during saves, deletes and installs lose and mix no pack`, a
       else if (isDone) library.set(id, pending.generation);
     }
     assert.deepEqual(result, library, `kill ${kill}: packs that no change touched`);
+    // Written as it goes, so that a run that stalls shows how far it came.
+    process.stderr.write(
+      `kill ${kill + 1} of ${KILLS}: during ${pending ? `${pending.kind} of ${pending.id}` : "no change"}\n`,
+    );
   }
   t.diagnostic(`${KILLS} kills, ${midChange} during a change, over ${changes} finished changes`);
 });
