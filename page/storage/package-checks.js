@@ -24,6 +24,13 @@ const isFilledText = (value) => typeof value === "string" && value.trim() !== ""
 /** @param {string} path */
 const leavesThePack = (path) => path.includes("..") || path.startsWith("/");
 
+/** @param {string} path The path that the file system makes of an entry's name. */
+const plainPathOf = (path) =>
+  path
+    .split("/")
+    .filter((segment) => segment !== "" && segment !== ".")
+    .join("/");
+
 /**
  * Whether an entry, once written, could take the place of another: "./quiz.json" does, and so does "Quiz.json" on a
  * disk that ignores case.
@@ -32,10 +39,7 @@ const leavesThePack = (path) => path.includes("..") || path.startsWith("/");
  * @param {PackageFiles} files
  */
 function respellsAnotherEntry(path, files) {
-  const plainPath = path
-    .split("/")
-    .filter((segment) => segment !== "" && segment !== ".")
-    .join("/");
+  const plainPath = plainPathOf(path);
   const landsOn = /^(quiz|manifest)\.json$/i.test(plainPath) ? plainPath.toLowerCase() : plainPath;
   return landsOn !== path && files.has(landsOn);
 }
@@ -45,7 +49,12 @@ function checkEntries(files) {
   const entries = [...files].map(([path, bytes]) => ({ path, size: bytes.length }));
   for (const entry of entries) {
     const { path } = entry;
-    const isValidPath = !leavesThePack(path) && !path.includes("\\") && !respellsAnotherEntry(path, files);
+    // An entry without a name, such as "" or "./", would be written as the pack's folder itself.
+    const isValidPath =
+      !leavesThePack(path) &&
+      !path.includes("\\") &&
+      (plainPathOf(path) !== "" || isFolderEntry(entry)) &&
+      !respellsAnotherEntry(path, files);
     demand(isValidPath, `Security Error: Invalid path in package - ${quoted(path)}`);
     if (isFolderEntry(entry)) continue;
     if (path.toLowerCase().startsWith(MEDIA_PREFIX)) {

@@ -66,6 +66,9 @@ test("a package that breaks a rule is refused with that rule's message, and noth
     "Quiz.JSON",
     "manifest.json/",
     ".//manifest.json",
+    // Written as the pack's folder itself.
+    "",
+    ".",
   ];
   /** @type {[Parameters<typeof packageFiles>[0], string][]} */
   const cases = [
