@@ -7,6 +7,31 @@ export const JsonLayout = Object.freeze({ compact: "", indented: "  " });
  */
 export const isRecord = (value) => typeof value === "object" && value !== null && !Array.isArray(value);
 
+/**
+ * How deeply a file's arrays and objects may nest. The formats need four levels; the engine's own writer, which
+ * recurses, fails with a stack overflow some thousands deep.
+ */
+export const MAX_NESTING = 100;
+
+/**
+ * Whether valid JSON text nests its arrays and objects no deeper than `MAX_NESTING`.
+ *
+ * @param {string} text
+ */
+export function nestsWithinLimit(text) {
+  let depth = 0;
+  for (let index = 0; index < text.length; index++) {
+    const character = text[index];
+    if (character === '"') {
+      index++;
+      while (text[index] !== '"') index += text[index] === "\\" ? 2 : 1;
+    } else if (character === "{" || character === "[") {
+      if (++depth > MAX_NESTING) return false;
+    } else if (character === "}" || character === "]") depth--;
+  }
+  return true;
+}
+
 /** @param {unknown} value */
 export const indentedJson = (value) => JSON.stringify(value, null, JsonLayout.indented);
 

@@ -3,7 +3,7 @@ import { isSafePackId } from "../packs/pack-id.js";
 import { isQuestionType } from "../packs/question-types.js";
 import { MAX_ROUND } from "../packs/rounds.js";
 import { isBundledId } from "./bundled-packs.js";
-import { isRecord } from "./json.js";
+import { isRecord, nestsWithinLimit } from "./json.js";
 import { MEDIA_PREFIX } from "./media-reference.js";
 import { checkFileSize, checkTotals, isFolderEntry, quoted } from "./package-limits.js";
 
@@ -74,7 +74,11 @@ function parseEntry(files, name) {
   const bytes = files.get(name);
   demand(bytes, `Invalid package: missing ${name}.`);
   try {
-    return JSON.parse(window.fflate.strFromU8(bytes));
+    const text = window.fflate.strFromU8(bytes);
+    const value = JSON.parse(text);
+    // Nested past what can be written back, the pack could never be stored or exported.
+    if (!nestsWithinLimit(text)) throw new RangeError("Nested too deeply");
+    return value;
   } catch {
     throw new Error(`Invalid package: ${name} is malformed.`);
   }

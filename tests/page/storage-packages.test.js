@@ -86,6 +86,10 @@ test("a package that breaks a rule is refused with that rule's message, and noth
     [{ files: manyFiles(499) }, "Package exceeds file limit (500)."],
     [{ files: { "quiz.json": "{" } }, "Invalid package: quiz.json is malformed."],
     [{ files: { "quiz.json": "[]" } }, "Invalid quiz.json: root must be an object."],
+    [
+      { files: { "quiz.json": `{"name":"N","questions":[],"notes":${"[".repeat(5000)}${"]".repeat(5000)}}` } },
+      "Invalid package: quiz.json is malformed.",
+    ],
     [{ quiz: { name: " " } }, "Invalid quiz.json: missing or empty name."],
     [{ quiz: { questions: {} } }, "Invalid quiz.json: questions must be an array."],
     [{ quiz: { questions: [null] } }, "Invalid question structure."],
@@ -102,6 +106,10 @@ test("a package that breaks a rule is refused with that rule's message, and noth
     [withQuestion({ media: "constructor" }), "Missing required media file: constructor"],
     [{ files: { "manifest.json": "" } }, "Invalid package: manifest.json is malformed."],
     [{ files: { "manifest.json": "null" } }, "Invalid manifest: unsupported formatVersion."],
+    [
+      { manifest: { notes: JSON.parse(`${"[".repeat(200)}${"]".repeat(200)}`) } },
+      "Invalid package: manifest.json is malformed.",
+    ],
     [{ manifest: { formatVersion: "1" } }, "Invalid manifest: unsupported formatVersion."],
     [{ manifest: { type: "KQQUIZ" } }, "Invalid manifest: type must be 'kqquiz'."],
     [{ manifest: { name: "" } }, "Invalid manifest: missing name."],
