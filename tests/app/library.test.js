@@ -152,6 +152,27 @@ const coverShown = (app) =>
   });
 
 /**
+ * Plays a pack from its card's Play, as `playThrough` does. The setup screen shows at once and fills once the pack has
+ * loaded, which makes it the active pack.
+ * @param {App} app
+ * @param {string} card
+ * @param {string} name of the screenshots
+ */
+async function playFromCard(app, card, name) {
+  await app.click(`${card} [data-action="play"]`);
+  await app.run(
+    async (id) => {
+      for (let waited = 0; localStorage.getItem("triviaNight.activePackId") !== id; waited++) {
+        if (waited > 200) throw new Error(`${id} never became the active pack`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    },
+    card.match(/data-pack-id="([^"]+)"/)?.[1],
+  );
+  return playThrough(app, name);
+}
+
+/**
  * Plays the pack on the setup screen from the welcome to the final screen, as the host does, and answers the screens
  * that it passed, each question as what it showed, with a screenshot of each.
  * @param {App} app
@@ -241,8 +262,7 @@ test("a pack with a picture, a clip and a cover is saved, exported, deleted and 
   await showScreen(app, "library", card);
   await app.run((selector) => document.querySelector(selector)?.scrollIntoView(), card);
   await app.screenshot("night-out-listed");
-  await app.click(`${card} [data-action="play"]`);
-  assert.deepEqual(await playThrough(app, "night-out"), [
+  assert.deepEqual(await playFromCard(app, card, "night-out"), [
     "setup with cover_Our_cover.png",
     "welcome",
     "picture",
@@ -327,8 +347,7 @@ test("a package of another tool whose fields hold any type lists, plays and open
   await app.run(() => document.querySelector('#libraryGridArea [data-pack-id="123"]')?.scrollIntoView());
   await app.screenshot("odd-listed");
 
-  await app.click('#libraryGridArea [data-pack-id="123"] [data-action="play"]');
-  assert.deepEqual(await playThrough(app, "odd"), [
+  assert.deepEqual(await playFromCard(app, '#libraryGridArea [data-pack-id="123"]', "odd"), [
     ...["setup with no cover", "welcome", "text", "picture", "break", "answers"],
     ...["text", "text", "break", "answers"],
   ]);
