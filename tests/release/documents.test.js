@@ -1,12 +1,21 @@
 /** The README and the documents point only at files that are there, so that a moved file can't leave a map that lies. */
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
 const ROOT = new URL("../../", import.meta.url).pathname;
-/** A quoted path that begins at one of the repository's own top-level entries names a file of the repository. */
-const TOP_LEVEL = new Set(readdirSync(ROOT).filter((name) => !name.startsWith(".")));
+/**
+ * A quoted path that begins at one of the repository's own top-level entries names a file of the repository; what a
+ * build makes, in `build/`, is not among them.
+ */
+const TOP_LEVEL = new Set(
+  execFileSync("git", ["ls-files"], { cwd: ROOT, encoding: "utf8" })
+    .split("\n")
+    .map((name) => name.split("/")[0])
+    .filter((name) => name && !name.startsWith(".")),
+);
 
 /**
  * The repository paths that a document names, from the repository's root: those in backquotes and its links.
