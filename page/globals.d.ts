@@ -65,6 +65,11 @@ interface Window {
   applyTheme: typeof import("./themes/theme.js").applyTheme;
   updateTheme: typeof import("./themes/theme.js").updateTheme;
 
+  // script.js: the pack model
+  formatQuizName: typeof import("./packs/quiz-name.js").formatQuizName;
+  parseCSV: typeof import("./packs/csv.js").parseCSV;
+  questionsFromCSV: typeof import("./packs/csv.js").questionsFromCSV;
+
   // script.js: the game
   readonly isPreviewMode: boolean;
   readonly activeScreen: string;

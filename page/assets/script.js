@@ -15,6 +15,8 @@ import { stopTimer } from "../host/timer.js";
 import { bindImportButtons, triggerImportFlow } from "../importing/import-buttons.js";
 import { bindDuplicateDialog, importAndSelectPack } from "../importing/import-pipeline.js";
 import { bindOpenedFiles } from "../importing/opened-files.js";
+import { parseCSV, questionsFromCSV } from "../packs/csv.js";
+import { formatQuizName } from "../packs/quiz-name.js";
 import { bindAbout, loadDiagnosticsInfo } from "../settings/about.js";
 import { DEFAULT_THEME_ID, resolveTheme, THEME_REGISTRY } from "../themes/registry.js";
 import { applyTheme, initThemeSelectors, updateTheme } from "../themes/theme.js";
@@ -28,6 +30,9 @@ Object.assign(window, { el, $, escapeHtml, showToast, showKettleQuarryConfirm, c
 Object.assign(window, { DEFAULT_THEME_ID, THEME_REGISTRY, resolveTheme, initThemeSelectors, updateTheme, applyTheme });
 bindHelp();
 bindAbout();
+
+// The pack model.
+Object.assign(window, { formatQuizName, parseCSV, questionsFromCSV });
 
 // The game.
 Object.assign(window, { loadQuizPackById, roundQuestions, totalRounds, stopTimer, validateMediaFile });

@@ -387,6 +387,39 @@ test("alert() shows a native box at once, links that open a tab go to the system
   assert.equal(played, true);
 });
 
+test("the page's own files answer with their type and the page's origin; a missing one fails, named", async (t) => {
+  const app = await launchApp(t);
+  const answers = await app.run(
+    (addresses) =>
+      Promise.all(
+        addresses.map(async (/** @type {string} */ address) => {
+          const response = await fetch(address);
+          const body = await response.clone().text();
+          return [
+            response.ok,
+            (await response.blob()).type.split(";")[0],
+            response.headers.get("Access-Control-Allow-Origin") === location.origin,
+            response.ok ? "" : body,
+          ];
+        }),
+      ),
+    [
+      "assets/script.js",
+      "assets/styles.css",
+      "assets/printable_answer_sheet.html?quiz=Pub%20Night&rounds=1",
+      "assets/packs/media/family-fun/r03-q01-lion-roar.wav",
+      "assets/Script.js",
+    ],
+  );
+  assert.deepEqual(answers, [
+    [true, "text/javascript", true, ""],
+    [true, "text/css", true, ""],
+    [true, "text/html", true, ""],
+    [true, "audio/wav", true, ""],
+    [false, "text/plain", true, "Asset not found: /assets/Script.js"],
+  ]);
+});
+
 test("stored pictures load through the asset scheme, from below the data folder only", async (t) => {
   const app = await launchApp(t);
   const folder = path.join(app.dataFolder, "quizzes", "pack with spaces", "media");

@@ -65,6 +65,24 @@ test("garbage under any key of the store still starts on a working Home", async 
   }
 });
 
+test("the pack model's helpers are page-wide, for the scripts that share them", async (t) => {
+  const page = await openPage(t);
+  const shared = await page.evaluate(() => ({
+    name: window.formatQuizName("Pub-Quiz.CSV"),
+    rows: window.parseCSV('round,"a,b"\r\n\r\n'),
+    questions: window
+      .questionsFromCSV("round,type,question,answer,media\n2,MC,Q?,b,")
+      .map((question) => [question.round, question.type, question.answer]),
+    version: window.KettleQuarryPackRelease.isValidPackVersion(" 1.0.0 "),
+  }));
+  assert.deepEqual(shared, {
+    name: "Pub Quiz",
+    rows: [["round", "a,b"]],
+    questions: [[2, "mc", "B"]],
+    version: true,
+  });
+});
+
 test("a stored pack with rounds of any size or kind neither hangs nor breaks start-up", async (t) => {
   const rounds = [1e12, 2 ** 53, "abc", null, -4, 2.5, 1001, { round: 1 }, 3, "2"];
   const questions = rounds.map((round, index) => ({
