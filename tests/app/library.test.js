@@ -141,8 +141,6 @@ const questionShown = (app) =>
  */
 const coverShown = (app) =>
   app.run(async () => {
-    // Play shows the setup screen before the pack is read; a listing takes its turn in storage after that read.
-    await window.quizStorage.listQuizzes();
     const cover = window.el.setupCoverImg;
     // One that fails is hidden in favour of the placeholder.
     const isSettled = () => cover.hidden || (cover.complete && cover.naturalWidth > 0);
