@@ -48,6 +48,8 @@ export async function openPage(t, { keys = {}, fakeClock, beforeLoad, readyWhen,
     // The blank document that a new tab opens on has no store of its own.
     if (window.name === "seeded" || location.protocol === "about:") return;
     window.name = "seeded";
+    // A page starts from these keys alone: the browser may keep a local file's store beyond its context.
+    localStorage.clear();
     for (const [key, value] of Object.entries(keys)) localStorage.setItem(key, value);
   }, keys);
   if (beforeLoad) await context.addInitScript(beforeLoad);
