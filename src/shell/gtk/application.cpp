@@ -94,6 +94,7 @@ Application::Impl::Impl(Application& owner, std::unique_ptr<ApplicationBuilder::
 Application::Application(std::unique_ptr<ApplicationBuilder::Parts> parts)
     : impl_(std::make_unique<Impl>(*this, std::move(parts))) {
   Impl& app = *impl_;
+  gtk::choose_painting();
   app.gtk_application.reset(gtk_application_new(app.parts->application_id.c_str(), G_APPLICATION_HANDLES_OPEN));
   if (!app.gtk_application) throw std::runtime_error("the application could not be created");
 

@@ -102,6 +102,8 @@ std::unique_ptr<Opener> system_opener();
 std::unique_ptr<PrintDestination> print_dialog();
 void set_window_icon(Application::Impl& app, GtkWindow* window);
 void follow_desktop_colour_scheme();
+// Chooses how the web views paint; before the first web process starts.
+void choose_painting();
 
 }  // namespace gtk
 
