@@ -3,7 +3,9 @@
  * the repository when it begins with "/".
  */
 
-const COVER_WIDTH = 1600;
+// Twice the widest card, a third of the window's width in full screen: the covers are drawn small, and decoding
+// them is a good part of what Home costs to show.
+const COVER_WIDTH = 1024;
 const QUESTION_WIDTH = 1200;
 
 /** The question pictures of each built-in pack, by media folder: the question's place and its drawing. */

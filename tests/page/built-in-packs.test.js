@@ -293,7 +293,7 @@ test("every named picture and sound decodes, at the size the page shows it", () 
       const file = readFileSync(path.join(PAGE, media));
       if (media.endsWith(".png")) {
         const cover = media === pack.coverImage;
-        assert.deepEqual(decodePng(file), cover ? { width: 1600, height: 900 } : { width: 1200, height: 900 }, media);
+        assert.deepEqual(decodePng(file), cover ? { width: 1024, height: 576 } : { width: 1200, height: 900 }, media);
       } else {
         const { rate, samples } = decodeWav(file);
         const seconds = samples.length / rate;
@@ -308,7 +308,7 @@ test("the page's own pictures decode, and the fallback covers are full covers", 
   const covers = ["cover_pop_culture", "cover_music_rewind", "cover_science_nature", "cover_pub_trivia"];
   for (const name of [...pictures, "app-icon"]) decodePng(readFileSync(path.join(PAGE, "assets", `${name}.png`)));
   for (const name of covers) {
-    assert.deepEqual(decodePng(readFileSync(path.join(PAGE, "assets", `${name}.png`))), { width: 1600, height: 900 });
+    assert.deepEqual(decodePng(readFileSync(path.join(PAGE, "assets", `${name}.png`))), { width: 1024, height: 576 });
   }
 });
 
