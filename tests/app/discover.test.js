@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from "node:
 import { createServer } from "node:net";
 import path from "node:path";
 import { test } from "node:test";
-import { launchApp, newProfile } from "../support/app.js";
+import { launchApp, newProfile, pause } from "../support/app.js";
 import { waitForWindow, xdotool } from "../support/desktop.js";
 import { makePackage, pagePicture, sha256, startPackServer } from "../support/pack-server.js";
 import { untilScreen } from "../support/screens.js";
@@ -133,7 +133,7 @@ const CATALOGUE = [
 async function eventually(check) {
   for (const deadline = Date.now() + 20_000; !check(); ) {
     if (Date.now() > deadline) throw new Error(`Still waiting for ${check}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await pause(50);
   }
 }
 
@@ -436,7 +436,7 @@ test("the update banner on Home: its link, its dismissal and the status line in 
   await again.click('.nav-item[data-route="settings"]');
   await again.click("#checkForUpdatesBtn");
   await again.until(() => document.querySelector("#updateCheckStatus")?.textContent === "Version 1.1.0 is available.");
-  await new Promise((resolve) => setTimeout(resolve, 3000));
+  await pause(3000);
   assert.equal(server.requestsFor("/api/v1/app-releases/latest").length, 2);
   await again.click('.nav-item[data-route="home"]');
   assert.equal(
@@ -642,7 +642,7 @@ test("with no network at all the application starts and works, and Discover says
   const app = await launchOn(t, null, { profile });
 
   // The release check waits on its answer without holding up the page.
-  await new Promise((resolve) => setTimeout(resolve, 3000));
+  await pause(3000);
   await app.click('.nav-item[data-route="library"]');
   await app.until(() => document.querySelector('#libraryGridArea [data-pack-id="default"]'));
   await app.click('#libraryGridArea [data-pack-id="default"] [data-action="play"]');

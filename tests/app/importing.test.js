@@ -7,7 +7,7 @@ import { mkdirSync, readdirSync, readFileSync, truncateSync, writeFileSync } fro
 import path from "node:path";
 import { test } from "node:test";
 import { strToU8, zipSync } from "fflate";
-import { launchApp, newProfile } from "../support/app.js";
+import { launchApp, newProfile, pause } from "../support/app.js";
 import { chooseInFileDialog, dragFiles } from "../support/desktop.js";
 import { look, untilScreen } from "../support/screens.js";
 
@@ -130,7 +130,7 @@ test("the open dialog imports a spreadsheet's CSV file, and each answer of the d
     await app.run(() => document.getElementById("toast")?.classList.remove("visible"));
     await app.click(button);
     if (toast) await untilToast(app, toast);
-    else await new Promise((resolve) => setTimeout(resolve, 500));
+    else await pause(500);
     const packs = await storedPacks(app);
     assert.deepEqual(
       packs.map(([, packName]) => packName),
@@ -201,7 +201,7 @@ test("a real drag imports the first file once, and during a quiz the game goes o
 
   await dragFiles([first, ignored], { x: 700, y: 500 });
   await untilToast(app, '"Drag & Drop Ünï" imported successfully.');
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await pause(1000);
   assert.deepEqual(await storedPacks(app), [["drag-pack", "Drag & Drop Ünï"]]);
   assert.equal(await app.run(() => localStorage.getItem("triviaNight.activePackId")), "drag-pack");
   assert.deepEqual(readdirSync(path.join(app.dataFolder, "quizzes", "drag-pack", "media")), ["duck.png"]);
@@ -243,14 +243,14 @@ test("a file handed over at a cold start, and one handed to the running applicat
   const app = await launchApp(t, { profile, args: [cold] });
   await app.until(async () => (await window.quizStorage.listQuizzes()).has("cold-start"));
   await untilScreen(app, "home");
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await pause(1500);
   assert.deepEqual(await storedPacks(app), [["cold-start", "Cold Start"]]);
   assert.equal(await isDuplicateDialogOpen(app), false);
   assert.equal(await app.run(() => localStorage.getItem("triviaNight.activePackId")), "cold-start");
 
   await app.launchAgain(warm);
   await untilToast(app, '"Warm %20 #3 é" imported successfully.');
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await pause(1500);
   assert.deepEqual(
     (await storedPacks(app)).map(([, name]) => name),
     ["Cold Start", "Warm %20 #3 é"],
