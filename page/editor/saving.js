@@ -137,6 +137,17 @@ async function storePack({ targetId, movesFrom, replacesOther, record }) {
 }
 
 /**
+ * Plans where the prepared pack goes and stores it there.
+ * @param {NonNullable<ReturnType<typeof prepare>>} prepared
+ * @returns {Promise<StorePlan | null>} null when the user keeps the other pack, and nothing is stored
+ */
+async function planAndStore({ knownTarget, record }) {
+  const plan = await planStore(knownTarget, record);
+  if (plan) await storePack(plan);
+  return plan;
+}
+
+/**
  * Binds the editor to the stored pack. Edits made while the save ran stay unsaved.
  * @param {StorePlan} plan
  * @param {ReturnType<typeof snapshot>} before
@@ -166,9 +177,8 @@ export function finalizeCreatorQuiz(redirectToSetup = false) {
     /** @type {StorePlan | null} */
     let plan;
     try {
-      plan = await planStore(prepared.knownTarget, prepared.record);
+      plan = await planAndStore(prepared);
       if (!plan) return false;
-      await storePack(plan);
     } catch (failure) {
       const reason = reasonOf(failure) || "The quiz could not be saved.";
       if (before.session === creator.session) setCreatorStatus(`❌ Save failed: ${reason}`);
@@ -209,9 +219,8 @@ export function exportCreatorPack() {
     /** @type {StorePlan | null} */
     let plan;
     try {
-      plan = await planStore(prepared.knownTarget, prepared.record);
+      plan = await planAndStore(prepared);
       if (!plan) return false;
-      await storePack(plan);
     } catch (failure) {
       report(`❌ Export failed: ${reasonOf(failure)}`);
       return false;

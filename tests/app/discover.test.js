@@ -7,9 +7,10 @@ import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from "node:
 import { createServer } from "node:net";
 import path from "node:path";
 import { test } from "node:test";
-import { launchApp, newProfile } from "../support/app.js";
+import { launchApp, newProfile, pause } from "../support/app.js";
 import { waitForWindow, xdotool } from "../support/desktop.js";
 import { makePackage, pagePicture, sha256, startPackServer } from "../support/pack-server.js";
+import { untilScreen } from "../support/screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
 /** @typedef {import("../support/pack-server.js").PackServer} PackServer */
@@ -126,28 +127,13 @@ const CATALOGUE = [
 ];
 
 /**
- * Waits until the function, run in the window's page, answers something true, and answers that.
- * @param {App} app
- * @param {(...args: any[]) => unknown} fn
- * @param {...unknown} args
- */
-async function until(app, fn, ...args) {
-  for (const deadline = Date.now() + 20_000; ; ) {
-    const answer = await app.run(fn, ...args);
-    if (answer) return answer;
-    if (Date.now() > deadline) throw new Error(`Still waiting for ${fn}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-/**
  * Waits until the test's own function answers something true.
  * @param {() => unknown} check
  */
 async function eventually(check) {
   for (const deadline = Date.now() + 20_000; !check(); ) {
     if (Date.now() > deadline) throw new Error(`Still waiting for ${check}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await pause(50);
   }
 }
 
@@ -160,7 +146,7 @@ async function eventually(check) {
 async function launchOn(t, server, { profile = newProfile(), appearance = "light" } = {}) {
   if (server) Object.assign(profile.env, server.env);
   const app = await launchApp(t, { profile });
-  await until(app, () => document.body.dataset.activeScreen === "home");
+  await untilScreen(app, "home");
   await app.run((mode) => window.AppearanceService.setAppearance(mode), appearance);
   return app;
 }
@@ -206,7 +192,7 @@ const installButtonOf = (name) => `.catalogue-card:has(h4[title="${name}"]) .cat
  */
 async function installFromCard(app, name) {
   await app.click(installButtonOf(name));
-  return until(app, () => {
+  return app.until(() => {
     const status = document.querySelector("#catalogueStatus")?.textContent ?? "";
     return !status.startsWith("Downloading and verifying") && status;
   });
@@ -219,12 +205,12 @@ test("browse, search, filter and sort the catalogue, install a pack and play it"
 
   const releaseCatalogue = server.hold("/api/v1/catalogue/packs");
   await app.click('.nav-item[data-route="discover"]');
-  await until(app, () => document.body.dataset.activeScreen === "discover");
+  await untilScreen(app, "discover");
   await screenshotsOf(app, "loading");
   releaseCatalogue();
-  await until(app, () => document.querySelector(".catalogue-card"));
+  await app.until(() => document.querySelector(".catalogue-card"));
   // The covers come from the server too, with no CORS header either.
-  const covers = await until(app, async () => {
+  const covers = await app.until(async () => {
     const pictures = /** @type {HTMLImageElement[]} */ ([
       ...document.querySelectorAll("#catalogueGridArea .poster-cover-container img"),
     ]);
@@ -261,7 +247,7 @@ test("browse, search, filter and sort the catalogue, install a pack and play it"
   await app.click("#catalogueSearch");
   const host = await waitForWindow("^KettleQuarry Trivia Host$");
   await xdotool("type", "--window", host, "--delay", "20", "  NIGHT ");
-  await until(app, () => document.querySelector("#catalogueResultCount")?.textContent === "3 packs");
+  await app.until(() => document.querySelector("#catalogueResultCount")?.textContent === "3 packs");
   assert.deepEqual((await discoverShows(app)).cards, [
     "Pub Classics: ↓ Owned · Install",
     "Science Night: ↓ Owned · Install",
@@ -304,7 +290,7 @@ test("browse, search, filter and sort the catalogue, install a pack and play it"
   // The install: its button waits while the download runs, then the card leads to the library.
   const releaseDownload = server.hold("/api/player/quiz-packs/pub-classics/download");
   await app.click(installButtonOf("Pub Classics"));
-  await until(app, () => document.querySelector("#catalogueStatus")?.textContent?.startsWith("Downloading"));
+  await app.until(() => document.querySelector("#catalogueStatus")?.textContent?.startsWith("Downloading"));
   assert.equal(
     await app.run(
       (button) => /** @type {HTMLButtonElement} */ (document.querySelector(button)).disabled,
@@ -314,7 +300,7 @@ test("browse, search, filter and sort the catalogue, install a pack and play it"
   );
   await screenshotsOf(app, "installing");
   releaseDownload();
-  await until(app, () => document.querySelector("#catalogueStatus")?.textContent?.endsWith("My Library."));
+  await app.until(() => document.querySelector("#catalogueStatus")?.textContent?.endsWith("My Library."));
   assert.deepEqual(await discoverShows(app), {
     count: "1 pack",
     status: "Pub Classics is now installed in My Library.",
@@ -336,14 +322,14 @@ test("browse, search, filter and sort the catalogue, install a pack and play it"
 
   // And play it, from the card in the library.
   await app.click(installButtonOf("Pub Classics"));
-  await until(app, () => document.body.dataset.activeScreen === "library");
-  await until(app, () => document.querySelector('#libraryGridArea [data-pack-id="pub-classics"]'));
+  await untilScreen(app, "library");
+  await app.until(() => document.querySelector('#libraryGridArea [data-pack-id="pub-classics"]'));
   await app.click('#libraryGridArea [data-pack-id="pub-classics"] [data-action="play"]');
-  await until(app, () => document.querySelector("#setupQuizTitle")?.textContent === "Pub Classics");
+  await app.until(() => document.querySelector("#setupQuizTitle")?.textContent === "Pub Classics");
   await app.click("#runQuizButton");
-  await until(app, () => document.body.dataset.activeScreen === "welcome");
+  await untilScreen(app, "welcome");
   await app.click("#startButton");
-  const question = await until(app, () => document.querySelector("#questionText")?.textContent);
+  const question = await app.until(() => document.querySelector("#questionText")?.textContent);
   assert.equal(question, "Pub Classics: round 1, question 1?");
   await app.screenshot("discover-installed-pack-playing");
 });
@@ -353,9 +339,9 @@ test("a 304 confirms the stored catalogue, which shows after a restart while the
   t.after(() => server.stop());
   const app = await launchOn(t, server);
   await app.click('.nav-item[data-route="discover"]');
-  await until(app, () => document.querySelector(".catalogue-card"));
+  await app.until(() => document.querySelector(".catalogue-card"));
   await app.click("#catalogueRetry");
-  await until(app, () => document.querySelector(".catalogue-card"));
+  await app.until(() => document.querySelector(".catalogue-card"));
   await eventually(() => server.requestsFor("/api/v1/catalogue/packs")[1]?.status);
   const [first, second] = server.requestsFor("/api/v1/catalogue/packs");
   const etag = JSON.parse(await app.run(() => localStorage.getItem("kettlequarry.catalogue.v1") ?? "{}")).etag;
@@ -378,7 +364,7 @@ test("a 304 confirms the stored catalogue, which shows after a restart while the
   await server.stop();
   const again = await launchOn(t, null, { profile: app.profile });
   await again.click('.nav-item[data-route="discover"]');
-  await until(again, () => document.querySelector("#catalogueStatus")?.textContent);
+  await again.until(() => document.querySelector("#catalogueStatus")?.textContent);
   assert.deepEqual(await discoverShows(again), {
     count: "3 packs",
     status: "Showing the last available catalogue while you are offline.",
@@ -388,7 +374,7 @@ test("a 304 confirms the stored catalogue, which shows after a restart while the
       "Rewind: The 90s: ↓ Owned · Install",
     ],
   });
-  await until(again, () => document.querySelectorAll(".cover-unavailable").length === 3);
+  await again.until(() => document.querySelectorAll(".cover-unavailable").length === 3);
   await screenshotsOf(again, "offline");
 
   // A download while the server is down says so, and leaves nothing.
@@ -411,7 +397,7 @@ test("the update banner on Home: its link, its dismissal and the status line in 
   });
   t.after(() => server.stop());
   const app = await launchOn(t, server);
-  await until(app, () => !(/** @type {HTMLElement} */ (document.querySelector("#appUpdateBanner")).hidden));
+  await app.until(() => !(/** @type {HTMLElement} */ (document.querySelector("#appUpdateBanner")).hidden));
   assert.deepEqual(
     server.requestsFor("/api/v1/app-releases/latest").map((request) => request.query),
     [{ platform: "linux", arch: "x86_64", edition: "all", currentVersion: "1.0.4" }],
@@ -449,8 +435,8 @@ test("the update banner on Home: its link, its dismissal and the status line in 
   const again = await launchOn(t, server, { profile: app.profile });
   await again.click('.nav-item[data-route="settings"]');
   await again.click("#checkForUpdatesBtn");
-  await until(again, () => document.querySelector("#updateCheckStatus")?.textContent === "Version 1.1.0 is available.");
-  await new Promise((resolve) => setTimeout(resolve, 3000));
+  await again.until(() => document.querySelector("#updateCheckStatus")?.textContent === "Version 1.1.0 is available.");
+  await pause(3000);
   assert.equal(server.requestsFor("/api/v1/app-releases/latest").length, 2);
   await again.click('.nav-item[data-route="home"]');
   assert.equal(
@@ -464,7 +450,7 @@ test("an install that meets a pack of the user's own with its id locks only what
   t.after(() => server.stop());
   const app = await launchOn(t, server);
   await app.click('.nav-item[data-route="discover"]');
-  await until(app, () => document.querySelector(".catalogue-card"));
+  await app.until(() => document.querySelector(".catalogue-card"));
   const mine = "Mine, local";
   const copy = "Science Night (Copy 01), official, read-only, 1.2.0";
 
@@ -493,10 +479,10 @@ test("an install that meets a pack of the user's own with its id locks only what
     // Saved after the card was drawn, as a pack imported from a file meanwhile would be.
     await app.run((id) => window.quizStorage.saveQuiz(id, { name: "Mine", questions: [] }), packId);
     await app.click(installButtonOf(name));
-    await until(app, () => !(/** @type {HTMLElement} */ (document.querySelector("#duplicateModalOverlay")).hidden));
+    await app.until(() => !(/** @type {HTMLElement} */ (document.querySelector("#duplicateModalOverlay")).hidden));
     if (packId === "pub-classics") await screenshotsOf(app, "duplicate-dialog");
     await app.click(choice);
-    await until(app, (status) => document.querySelector("#catalogueStatus")?.textContent === status, status);
+    await app.until((status) => document.querySelector("#catalogueStatus")?.textContent === status, status);
     const stored = await app.run(async () =>
       Object.fromEntries(
         [...(await window.quizStorage.listQuizzes())]
@@ -571,7 +557,7 @@ test("each bad download says its sentence on the card's screen and leaves no fil
   const app = await launchOn(t, server);
   // The import of a file that is no package tells the user itself, in an alert, which the shell shows without waiting.
   await app.click('.nav-item[data-route="discover"]');
-  await until(app, () => document.querySelector(".catalogue-card"));
+  await app.until(() => document.querySelector(".catalogue-card"));
   for (const [what, , sentence] of faults) {
     assert.equal(await installFromCard(app, what), sentence, what);
     assert.deepEqual(downloadedFiles(app), [], what);
@@ -598,7 +584,7 @@ test("a download that can't reach its server, or trust it, or write its folder s
     Object.assign(profile.env, server.env, { KQ_SERVER_URL: address });
     const app = await launchOn(t, null, { profile });
     await app.click('.nav-item[data-route="discover"]');
-    await until(app, () => document.querySelector(".catalogue-card"));
+    await app.until(() => document.querySelector(".catalogue-card"));
     assert.equal(await installFromCard(app, "Pub Classics"), sentence, what);
     assert.deepEqual(downloadedFiles(app), [], what);
     await app.close();
@@ -606,7 +592,7 @@ test("a download that can't reach its server, or trust it, or write its folder s
 
   const app = await launchOn(t, server);
   await app.click('.nav-item[data-route="discover"]');
-  await until(app, () => document.querySelector(".catalogue-card"));
+  await app.until(() => document.querySelector(".catalogue-card"));
   const folder = path.join(app.dataFolder, "pack-downloads");
   const staging = `science-night-${sha256(CATALOGUE[1].file)}.part`;
   mkdirSync(path.join(folder, staging), { recursive: true });
@@ -656,17 +642,17 @@ test("with no network at all the application starts and works, and Discover says
   const app = await launchOn(t, null, { profile });
 
   // The release check waits on its answer without holding up the page.
-  await new Promise((resolve) => setTimeout(resolve, 3000));
+  await pause(3000);
   await app.click('.nav-item[data-route="library"]');
-  await until(app, () => document.querySelector('#libraryGridArea [data-pack-id="default"]'));
+  await app.until(() => document.querySelector('#libraryGridArea [data-pack-id="default"]'));
   await app.click('#libraryGridArea [data-pack-id="default"] [data-action="play"]');
-  await until(app, () => document.body.dataset.activeScreen === "setup");
+  await untilScreen(app, "setup");
   await app.click("#runQuizButton");
   await app.click("#startButton");
-  await until(app, () => document.querySelector("#questionText")?.textContent);
+  await app.until(() => document.querySelector("#questionText")?.textContent);
 
   await app.run(() => window.AppRouter.navigate("discover"));
-  await until(app, () => document.querySelector("#catalogueStatus")?.textContent);
+  await app.until(() => document.querySelector("#catalogueStatus")?.textContent);
   assert.deepEqual(await discoverShows(app), {
     count: "0 packs",
     status: "The quiz catalogue is temporarily unavailable.",

@@ -8,6 +8,8 @@ import path from "node:path";
 import { test } from "node:test";
 import { launchApp, newProfile } from "../support/app.js";
 import { chooseInFileDialog, saveInFileDialog } from "../support/desktop.js";
+import { typeInto } from "../support/keyboard.js";
+import { look, untilScreen } from "../support/screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
 
@@ -26,38 +28,6 @@ const STORED_NAMES = {
   picture: "K_nguru_Foto__2_.png",
   clip: "theme_tune_100_.wav",
 };
-
-/**
- * Answers what the function answers in the page once it is truthy.
- * @param {App} app
- * @param {(...args: any[]) => unknown} fn
- * @param {...unknown} args
- */
-async function until(app, fn, ...args) {
-  for (let attempt = 0; attempt < 300; attempt++) {
-    const value = await app.run(fn, ...args);
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`Never came true: ${fn}`);
-}
-
-/**
- * Types into a field, or hands a file to a file input, as the driver's keys do.
- * @param {App} app
- * @param {string} selector
- * @param {string} text
- */
-async function typeInto(app, selector, text) {
-  const call = async (/** @type {string} */ where, /** @type {object} */ body) => {
-    const response = await fetch(`${app.base}${where}`, { method: "POST", body: JSON.stringify(body) });
-    const { value } = await response.json();
-    if (!response.ok) throw new Error(`${where}: ${JSON.stringify(value)}`);
-    return value;
-  };
-  const element = await call("/element", { using: "css selector", value: selector });
-  await call(`/element/${Object.values(element)[0]}/value`, { text });
-}
 
 /**
  * @param {App} app
@@ -87,19 +57,8 @@ const rowField = (index, field) => `#creatorQuestionList [data-index="${index}"]
  * @param {string} selector
  */
 async function clickWhenThere(app, selector) {
-  await until(app, (selector) => document.querySelector(selector), selector);
+  await app.until((selector) => document.querySelector(selector), selector);
   await app.click(selector);
-}
-
-/**
- * Saves a picture of the window once what changed has been painted.
- * @param {App} app
- * @param {string} name
- */
-async function screenshot(app, name) {
-  await app.run(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  await new Promise((resolve) => setTimeout(resolve, 700));
-  await app.screenshot(name);
 }
 
 /**
@@ -107,10 +66,7 @@ async function screenshot(app, name) {
  * @param {string} status
  */
 const untilStatus = (app, status) =>
-  until(app, (status) => document.getElementById("creatorDraftStatusText")?.textContent === status, status);
-
-/** @param {App} app */
-const untilHome = (app) => until(app, () => document.body.dataset.activeScreen === "home");
+  app.until((status) => document.getElementById("creatorDraftStatusText")?.textContent === status, status);
 
 /**
  * Every file of a pack's media folder, by name.
@@ -134,14 +90,10 @@ const packFolders = (app) => readdirSync(path.join(app.dataFolder, "quizzes")).s
  * @param {string} selector
  */
 const untilPictureLoads = (app, selector) =>
-  until(
-    app,
-    (selector) => {
-      const picture = /** @type {HTMLImageElement | null} */ (document.querySelector(selector));
-      return picture?.complete && picture.naturalWidth > 0 && picture.src;
-    },
-    selector,
-  );
+  app.until((selector) => {
+    const picture = /** @type {HTMLImageElement | null} */ (document.querySelector(selector));
+    return picture?.complete && picture.naturalWidth > 0 && picture.src;
+  }, selector);
 
 /**
  * Plays the clip of an audio player for a moment, and answers its source.
@@ -149,15 +101,11 @@ const untilPictureLoads = (app, selector) =>
  * @param {string} selector
  */
 async function untilClipPlays(app, selector) {
-  await until(
-    app,
-    (selector) => {
-      const player = /** @type {HTMLAudioElement} */ (document.querySelector(selector));
-      if (player.paused && player.readyState >= 2) player.play().catch(() => {});
-      return player.currentTime > 0.1;
-    },
-    selector,
-  );
+  await app.until((selector) => {
+    const player = /** @type {HTMLAudioElement} */ (document.querySelector(selector));
+    if (player.paused && player.readyState >= 2) player.play().catch(() => {});
+    return player.currentTime > 0.1;
+  }, selector);
   return app.run((selector) => /** @type {HTMLAudioElement} */ (document.querySelector(selector)).src, selector);
 }
 
@@ -170,10 +118,10 @@ async function showBothTabs(app, appearance) {
   await app.click("#tabBtnDetails");
   await untilPictureLoads(app, ".creator-poster img");
   await app.run(() => document.querySelector(".main-content")?.scrollTo(0, 0));
-  await screenshot(app, `kq7-editor-details-${appearance}`);
+  await look(app, `kq7-editor-details-${appearance}`);
   await app.click("#tabBtnQuestions");
   await app.run(() => document.querySelector(".main-content")?.scrollTo(0, 300));
-  await screenshot(app, `kq7-editor-questions-${appearance}`);
+  await look(app, `kq7-editor-questions-${appearance}`);
 }
 
 test("a pack of every kind goes from an empty editor through a restart, a move, a copy and an export to another profile", async (t) => {
@@ -186,7 +134,7 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
     files[/** @type {keyof USER_FILES} */ (role)] = file;
   }
   let app = await launchApp(t, { profile });
-  await untilHome(app);
+  await untilScreen(app, "home");
 
   // Write it.
   await app.click('.nav-item[data-route="studioLibrary"]');
@@ -234,15 +182,15 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
     [2, () => untilClipPlays(app, "#audioPlayer")],
   ]) {
     await app.click(`[data-index="${index}"][data-action="preview"]`);
-    await until(app, () => document.body.dataset.activeScreen === "question");
+    await untilScreen(app, "question");
     assert.equal(
       await app.run(() => document.querySelector("#confirmationModalOverlay")?.hasAttribute("hidden")),
       true,
     );
     assert.match(String(await /** @type {() => Promise<unknown>} */ (check)()), /^blob:/);
-    await screenshot(app, `kq7-preview-unsaved-${index === 1 ? "picture" : "clip"}`);
+    await look(app, `kq7-preview-unsaved-${index === 1 ? "picture" : "clip"}`);
     await app.click("#exitPreviewBtn");
-    await until(app, () => document.body.dataset.activeScreen === "creator");
+    await untilScreen(app, "creator");
   }
   assert.equal(await app.run(() => window.CreatorUnsavedChanges.hasChanges()), true);
 
@@ -258,15 +206,15 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
   // Restart, and play it from its card.
   await app.close();
   app = await launchApp(t, { profile });
-  await untilHome(app);
+  await untilScreen(app, "home");
   await untilPictureLoads(app, `#featuredGridArea [data-pack-id="${firstId}"] img`);
   await clickWhenThere(app, `#featuredGridArea [data-pack-id="${firstId}"] h4`);
-  await until(app, () => document.getElementById("setupQuizTitle")?.textContent === "Pub Night Café");
+  await app.until(() => document.getElementById("setupQuizTitle")?.textContent === "Pub Night Café");
   await app.click("#runQuizButton");
   await app.click("#startButton");
   await app.click("#nextButton");
   await untilPictureLoads(app, "#mediaArea img");
-  await screenshot(app, "kq7-played-after-restart-picture");
+  await look(app, "kq7-played-after-restart-picture");
   await app.click("#nextButton");
   assert.match(await untilClipPlays(app, "#audioPlayer"), /^blob:/);
   await app.click("#nextButton");
@@ -275,7 +223,7 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
     true,
   );
   await app.click("#topbarLogoImg");
-  await untilHome(app);
+  await untilScreen(app, "home");
 
   // Give it an id of its own: the pack moves with its media, and a stored file shows in Test Media.
   await app.click('.nav-item[data-route="studioLibrary"]');
@@ -320,7 +268,7 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
 
   // Import it where nothing was before.
   const stranger = await launchApp(t);
-  await untilHome(stranger);
+  await untilScreen(stranger, "home");
   await stranger.click('.nav-item[data-route="library"]');
   await stranger.run(() => {
     const page = /** @type {any} */ (window);
@@ -329,20 +277,18 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
   });
   await stranger.click("#libraryImportPackBtn");
   await chooseInFileDialog("^Import KettleQuarry Pack or CSV$", exported);
-  await until(
-    stranger,
+  await stranger.until(
     async () =>
       /** @type {any} */ (window).alerts.length || (await window.quizStorage.listQuizzes()).has("pub-night-cafe"),
   );
   assert.deepEqual(await stranger.run(() => /** @type {any} */ (window).alerts), []);
-  await until(
-    stranger,
+  await stranger.until(
     () => document.getElementById("toast")?.textContent === '"Pub Night Café" imported successfully.',
   );
   assert.deepEqual(packFolders(stranger), ["pub-night-cafe"]);
   assert.deepEqual(mediaOf(stranger, "pub-night-cafe"), mediaOf(app, "pub-night-cafe"));
   await untilPictureLoads(stranger, '#libraryGridArea [data-pack-id="pub-night-cafe"] img');
-  await screenshot(stranger, "kq7-imported-on-empty-profile");
+  await look(stranger, "kq7-imported-on-empty-profile");
 });
 
 test("two picked files of one name stay apart, each with its question, however often the pack is saved", async (t) => {
@@ -355,7 +301,7 @@ test("two picked files of one name stay apart, each with its question, however o
     return file;
   });
   const app = await launchApp(t, { profile });
-  await untilHome(app);
+  await untilScreen(app, "home");
   await app.click('.nav-item[data-route="studioLibrary"]');
   await app.click("#studioCreatePackBtn");
   await app.click("#tabBtnQuestions");

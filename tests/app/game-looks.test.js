@@ -1,23 +1,12 @@
 /** Every question fits its screen, and every quiz screen in each theme is there to be seen, in the real window. */
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { launchApp } from "../support/app.js";
+import { launchApp, pause } from "../support/app.js";
 import { waitForWindow, xdotool } from "../support/desktop.js";
-import {
-  askAgain,
-  chooseSettings,
-  look,
-  onToBreak,
-  openPack,
-  pause,
-  screenOf,
-  storePack,
-  textOf,
-  waitFor,
-  waitForScreen,
-} from "../support/game.js";
+import { chooseSettings, onToBreak, openPack, storePack } from "../support/game.js";
 import { pressKeys, typeInto } from "../support/keyboard.js";
 import { LONG_OPTIONS, LONG_QUESTION, questionOverflow, WINDOW_SIZES } from "../support/question-room.js";
+import { look, screenOf, textOf, untilScreen } from "../support/screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
 
@@ -31,10 +20,10 @@ async function measureEveryQuestion(app) {
   /** @type {string[]} */
   const faults = [];
   for (let step = 0; step < 500; step++) {
-    const screen = await askAgain(app, () => document.body.dataset.activeScreen);
+    const screen = await app.ask(() => document.body.dataset.activeScreen);
     if (screen === "final") return faults;
     if (screen === "question") {
-      const { outside } = await askAgain(app, questionOverflow);
+      const { outside } = await app.ask(questionOverflow);
       if (outside.length > 0) faults.push(`${await textOf(app, "#questionText")}: ${outside}`);
       await pressKeys(app, "ArrowRight");
     } else if (screen === "break") await app.click("#showAnswersButton");
@@ -64,13 +53,13 @@ test("every built-in question, and the longest a pack may hold, fits above the f
     await xdotool("windowsize", "--sync", mainWindow, String(width), String(height));
     await pause(300);
     if ((await screenOf(app)) !== "home") await app.click("#returnToStartButton");
-    await waitForScreen(app, "home");
+    await untilScreen(app, "home");
     for (const packId of ["default", "music", "abc", "long"]) {
       await openPack(app, packId);
       await app.click("#runQuizButton");
       assert.deepEqual(await measureEveryQuestion(app), [], `${packId} at ${width}×${height}`);
       await app.click("#restartButton2");
-      await waitForScreen(app, "home");
+      await untilScreen(app, "home");
     }
     await openPack(app, "long");
     await app.click("#runQuizButton");
@@ -175,12 +164,9 @@ for (const theme of THEMES) {
     await shot("06-image");
     await pressKeys(app, "ArrowRight");
     await shot("07-clip-wait");
-    await waitFor(
-      app,
-      () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 2,
-      [],
-      "the clip",
+    await app.untilWithin(
       10_000,
+      () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 2,
     );
     await shot("08-clip-playing");
     await pressKeys(app, "ArrowRight");
@@ -211,7 +197,7 @@ for (const theme of THEMES) {
       await typeInto(app, `.score-row:nth-child(${index + 1}) .score-row-input`, score);
     }
     await app.click("#saveScoresButton");
-    await waitForScreen(app, "final");
+    await untilScreen(app, "final");
     await pause(1200);
     await shot("14-podium");
 
@@ -226,7 +212,7 @@ for (const theme of THEMES) {
       await app.click("#revealAllButton");
       await app.click("#continueButton");
     }
-    await waitForScreen(app, "final");
+    await untilScreen(app, "final");
     await shot("15-scoring-guide");
   });
 }

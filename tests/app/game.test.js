@@ -4,23 +4,10 @@ import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { launchApp } from "../support/app.js";
-import {
-  askAgain,
-  chooseSettings,
-  clipOf,
-  look,
-  markRound,
-  onToBreak,
-  openPack,
-  pause,
-  screenOf,
-  storePack,
-  textOf,
-  waitFor,
-  waitForScreen,
-} from "../support/game.js";
+import { launchApp, pause } from "../support/app.js";
+import { chooseSettings, clipOf, markRound, onToBreak, openPack, storePack } from "../support/game.js";
 import { pressKeys, typeInto } from "../support/keyboard.js";
+import { look, screenOf, textOf, untilScreen } from "../support/screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
 
@@ -36,10 +23,10 @@ test("the showcase is played with teams from its card to a tied podium, its firs
   await look(app, "game-setup");
 
   await app.click("#runQuizButton");
-  await waitForScreen(app, "welcome");
+  await untilScreen(app, "welcome");
   await app.click("#startButton");
-  await waitForScreen(app, "splash");
-  await waitForScreen(app, "question");
+  await untilScreen(app, "splash");
+  await untilScreen(app, "question");
 
   const scores = [
     [8, 7, 5],
@@ -51,11 +38,8 @@ test("the showcase is played with teams from its card to a tied podium, its firs
   for (const [round, roundScores] of scores.entries()) {
     if (round === 2) {
       // The clip of the round's first question plays by itself after the wait, and the timer follows it.
-      await waitFor(app, () => document.querySelector("#waitMessage")?.textContent === "Wait 3");
-      await waitFor(
-        app,
-        () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.3,
-      );
+      await app.until(() => document.querySelector("#waitMessage")?.textContent === "Wait 3");
+      await app.until(() => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.3);
       const first = await clipOf(app);
       await pause(1000);
       const later = await clipOf(app);
@@ -67,16 +51,16 @@ test("the showcase is played with teams from its card to a tied podium, its firs
       await app.screenshot("game-clip-playing");
       assert.equal(await app.run(() => document.querySelector("#timerContainer")?.checkVisibility()), true);
 
-      await waitFor(app, () => document.querySelector("#timerText")?.textContent === "5", [], "the timer", 15_000);
+      await app.untilWithin(15_000, () => document.querySelector("#timerText")?.textContent === "5");
       assert.equal((await clipOf(app)).playing, false);
-      await waitForScreen(app, "splash");
+      await untilScreen(app, "splash");
       assert.equal(await textOf(app, "#splashQuestionTitle"), "Question 2");
     }
     await onToBreak(app);
     await markRound(app, roundScores);
   }
 
-  await waitForScreen(app, "final");
+  await untilScreen(app, "final");
   const board = await app.run(() => ({
     middle: [...document.querySelectorAll(".rank-1 .tied-name")].map((name) => name.textContent),
     right: document.querySelector("#leaderboardList .rank-3 .tied-name")?.textContent,
@@ -87,7 +71,7 @@ test("the showcase is played with teams from its card to a tied podium, its firs
 
   // With the evening over, the desktop application asks nothing on the way home.
   await app.click("#restartButton");
-  await waitForScreen(app, "home");
+  await untilScreen(app, "home");
 });
 
 /**
@@ -123,7 +107,7 @@ test("stored clips, WAV and MP3, play and show their length, and a missing or co
   await openPack(app, "stored-clips");
   await app.click("#runQuizButton");
   await app.click("#startButton");
-  await waitForScreen(app, "question");
+  await untilScreen(app, "question");
 
   /** @type {[string, number, string][]} */
   const clips = [
@@ -132,12 +116,9 @@ test("stored clips, WAV and MP3, play and show their length, and a missing or co
   ];
   for (const [shown, length, shownLength] of clips) {
     assert.equal(await textOf(app, "#questionText"), shown);
-    await waitFor(app, () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).duration > 0);
+    await app.until(() => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).duration > 0);
     await app.click("#audioPlayPauseBtn");
-    await waitFor(
-      app,
-      () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.2,
-    );
+    await app.until(() => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.2);
     const first = await clipOf(app);
     await pause(700);
     const later = await clipOf(app);
@@ -157,17 +138,12 @@ test("stored clips, WAV and MP3, play and show their length, and a missing or co
   ];
   for (const [shown, selector, notice] of notices) {
     assert.equal(await textOf(app, "#questionText"), shown);
-    await waitFor(
-      app,
-      (selector) => document.querySelector(selector)?.textContent?.includes("Unavailable"),
-      [selector],
-      shown,
-    );
+    await app.until((selector) => document.querySelector(selector)?.textContent?.includes("Unavailable"), selector);
     assert.equal((await textOf(app, selector))?.replace(/\s+/g, ""), notice.replace(/\s+/g, ""), shown);
     await look(app, `game-notice-${shown.replaceAll(" ", "-").toLowerCase()}`);
     await pressKeys(app, "ArrowRight");
   }
-  await waitForScreen(app, "break");
+  await untilScreen(app, "break");
 });
 
 test("a clip that arrives late never plays over the next question", async (t) => {
@@ -196,7 +172,7 @@ test("a clip that arrives late never plays over the next question", async (t) =>
   await chooseSettings(app, { timed: true, seconds: 30, countdown: 1 });
   await app.click("#runQuizButton");
   await app.click("#startButton");
-  await waitForScreen(app, "question");
+  await untilScreen(app, "question");
   await app.click("#audioPlayPauseBtn");
   await pressKeys(app, "ArrowRight");
   assert.equal(await textOf(app, "#questionText"), "After it");
@@ -204,7 +180,7 @@ test("a clip that arrives late never plays over the next question", async (t) =>
   await pressKeys(app, "ArrowRight");
   await markRoundWithoutTeams(app);
 
-  await waitFor(app, () => document.querySelector("#waitMessage")?.textContent === "Wait 1", [], "the wait", 10_000);
+  await app.untilWithin(10_000, () => document.querySelector("#waitMessage")?.textContent === "Wait 1");
   await pause(1200);
   await pressKeys(app, "ArrowRight");
   assert.equal(await textOf(app, "#questionText"), "After that");
@@ -217,7 +193,7 @@ test("a clip that arrives late never plays over the next question", async (t) =>
 
 /** @param {App} app */
 async function markRoundWithoutTeams(app) {
-  await waitForScreen(app, "break");
+  await untilScreen(app, "break");
   await app.click("#showAnswersButton");
   await app.click("#revealAllButton");
   await app.click("#continueButton");
@@ -238,7 +214,7 @@ test("sheets for rounds of 10, 0, 12 and 30 questions print as three A4 pages wi
   await storePack(app, "sheets", questions, {}, "Pub Night & <Friends>");
   await openPack(app, "sheets");
   await app.click("#printSheetsButton");
-  await waitFor(app, async () => (await window.NativeBridge?.windows.list())?.includes("print-preview"));
+  await app.until(async () => (await window.NativeBridge?.windows.list())?.includes("print-preview"));
   await pause(1500);
   await app.click("#printSheetsButton");
   await pause(500);
@@ -330,12 +306,12 @@ test("a pack with an empty first round, a gap and a fractional last round is pla
   await scoreRound();
   assert.equal(await textOf(app, "#breakMessage"), "One last job: mark the final answers.");
   await app.click("#saveScoresButton");
-  await waitForScreen(app, "final");
+  await untilScreen(app, "final");
   const podium = () =>
     [...document.querySelectorAll("#leaderboardList .rank-1 :is(.round-badge, .leaderboard-total)")].map(
       (part) => part.textContent,
     );
-  assert.deepEqual(await askAgain(app, podium), ["R2: 1", "R4: 1", "2pts"]);
+  assert.deepEqual(await app.ask(podium), ["R2: 1", "R4: 1", "2pts"]);
 });
 
 test("in the desktop application Home asks only when scores would be lost, and a refusal keeps the game", async (t) => {
@@ -345,12 +321,12 @@ test("in the desktop application Home asks only when scores would be lost, and a
   await pressKeys(app, "Enter");
   await app.click("#runQuizButton");
   await app.click("#startButton");
-  await waitForScreen(app, "question");
+  await untilScreen(app, "question");
   const dialogShows = () => app.run(() => document.querySelector("#confirmationModalOverlay")?.checkVisibility());
 
   // Nothing is at stake: the way home is straight.
   await app.click("#returnToStartButton");
-  await waitForScreen(app, "home");
+  await untilScreen(app, "home");
   assert.equal(await dialogShows(), false);
 
   await openPack(app, "default");
@@ -358,7 +334,7 @@ test("in the desktop application Home asks only when scores would be lost, and a
   await app.click("#startButton");
   await onToBreak(app);
   await markRound(app, [7]);
-  await waitForScreen(app, "question");
+  await untilScreen(app, "question");
   await pressKeys(app, "ArrowRight");
   for (const way of ["#topbarLogoImg", "#returnToStartButton"]) {
     await app.click(way);
@@ -379,7 +355,7 @@ test("in the desktop application Home asks only when scores would be lost, and a
 
   await app.click("#returnToStartButton");
   await app.click("#confirmationModalConfirmBtn");
-  await waitForScreen(app, "home");
+  await untilScreen(app, "home");
 });
 
 test("keys pressed as fast as they come over the clips never lock the window, and the clip shown still plays", async (t) => {
@@ -387,7 +363,7 @@ test("keys pressed as fast as they come over the clips never lock the window, an
   await openPack(app, "default");
   await app.click("#runQuizButton");
   await app.click("#startButton");
-  await waitForScreen(app, "question");
+  await untilScreen(app, "question");
   // On to the round of clips, and then back and forth over them while each is still being opened.
   await app.run(async () => {
     const press = (/** @type {string} */ key) => document.dispatchEvent(new KeyboardEvent("keydown", { key }));
@@ -407,10 +383,10 @@ test("keys pressed as fast as they come over the clips never lock the window, an
     }
   });
   assert.equal(await textOf(app, "#qsQuestionNum"), "1");
-  await waitFor(app, () => document.querySelector("#audioDuration")?.textContent === "0:09", [], "the clip's length");
+  await app.until(() => document.querySelector("#audioDuration")?.textContent === "0:09");
   assert.equal((await clipOf(app)).playing, false, "nothing plays by itself in manual progression");
   await app.click("#audioPlayPauseBtn");
-  await waitFor(app, () => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.3);
+  await app.until(() => /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer")).currentTime > 0.3);
   await pressKeys(app, "ArrowRight");
   await pause(500);
   assert.deepEqual([await textOf(app, "#qsQuestionNum"), (await clipOf(app)).playing], ["2", false]);

@@ -7,8 +7,9 @@ import { mkdirSync, readdirSync, readFileSync, truncateSync, writeFileSync } fro
 import path from "node:path";
 import { test } from "node:test";
 import { strToU8, zipSync } from "fflate";
-import { launchApp, newProfile } from "../support/app.js";
+import { launchApp, newProfile, pause } from "../support/app.js";
 import { chooseInFileDialog, dragFiles } from "../support/desktop.js";
+import { look, untilScreen } from "../support/screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
 
@@ -20,21 +21,6 @@ const SPREADSHEET_CSV =
   "\uFEFFRound,Type,Category,Question,Answer,Media,OptionA,OptionB,OptionC,OptionD\r\n" +
   '1,text,Géographie,"Which city is\r\ncalled ""the Big Apple""?",New York,,,,,\r\n' +
   "1,mc,Nature,Plus grand océan ?,B,,Atlantique,Pacifique,Indien,Arctique\r\n";
-
-/**
- * Answers what the function answers in the page once it is truthy.
- * @param {App} app
- * @param {(...args: any[]) => unknown} fn
- * @param {...unknown} args
- */
-async function until(app, fn, ...args) {
-  for (let attempt = 0; attempt < 300; attempt++) {
-    const value = await app.run(fn, ...args);
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`Never came true: ${fn}`);
-}
 
 /**
  * A package as the application exports it, with one picture.
@@ -78,7 +64,7 @@ async function recordAlerts(app) {
     window.alert = (message) => page.alerts.push(String(message));
   });
   return {
-    next: () => until(app, () => /** @type {any} */ (window).alerts.shift()),
+    next: () => app.until(() => /** @type {any} */ (window).alerts.shift()),
     all: () => app.run(() => /** @type {any} */ (window).alerts),
   };
 }
@@ -87,24 +73,10 @@ async function recordAlerts(app) {
  * @param {App} app
  * @param {string} text
  */
-const untilToast = (app, text) => until(app, (text) => document.getElementById("toast")?.textContent === text, text);
+const untilToast = (app, text) => app.until((text) => document.getElementById("toast")?.textContent === text, text);
 
 /** @param {App} app */
 const isDuplicateDialogOpen = (app) => app.run(() => !document.getElementById("duplicateModalOverlay")?.hidden);
-
-/**
- * Saves a picture of the window once what changed has been painted.
- * @param {App} app
- * @param {string} name
- */
-async function screenshot(app, name) {
-  await app.run(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  await new Promise((resolve) => setTimeout(resolve, 700));
-  await app.screenshot(name);
-}
-
-/** @param {App} app */
-const untilHome = (app) => until(app, () => document.body.dataset.activeScreen === "home");
 
 /**
  * Picks a file in the real open dialog of the Library's Import Pack button.
@@ -126,7 +98,7 @@ test("the open dialog imports a spreadsheet's CSV file, and each answer of the d
   mkdirSync(path.dirname(newer));
   writeFileSync(newer, "round,type,question,answer,media\n1,text,Newer?,Yes,\n2,text,Newest?,Yes,\n");
   const app = await launchApp(t, { profile });
-  await untilHome(app);
+  await untilScreen(app, "home");
   const alerts = await recordAlerts(app);
 
   await importByDialog(app, csv);
@@ -152,13 +124,13 @@ test("the open dialog imports a spreadsheet's CSV file, and each answer of the d
   ];
   for (const [button, file, toast] of answers) {
     await importByDialog(app, file);
-    await until(app, () => !document.getElementById("duplicateModalOverlay")?.hidden);
+    await app.until(() => !document.getElementById("duplicateModalOverlay")?.hidden);
     assert.equal(await app.run(() => document.getElementById("duplicatePackName")?.textContent), name);
-    if (button === "#duplicateKeepBothBtn") await screenshot(app, "kq7-duplicate-dialog");
+    if (button === "#duplicateKeepBothBtn") await look(app, "kq7-duplicate-dialog");
     await app.run(() => document.getElementById("toast")?.classList.remove("visible"));
     await app.click(button);
     if (toast) await untilToast(app, toast);
-    else await new Promise((resolve) => setTimeout(resolve, 500));
+    else await pause(500);
     const packs = await storedPacks(app);
     assert.deepEqual(
       packs.map(([, packName]) => packName),
@@ -208,7 +180,7 @@ test("a real drag imports the first file once, and during a quiz the game goes o
   writeFileSync(ignored, SPREADSHEET_CSV);
   const during = writePackage(path.join(profile.home, "Mid-Quiz.kqquiz"), "mid-quiz", "Mid Quiz");
   const app = await launchApp(t, { profile });
-  await untilHome(app);
+  await untilScreen(app, "home");
   await recordAlerts(app);
   // Whether the drop zone showed during a drag; it is meant only for the setup screen.
   const overlayShowings = () =>
@@ -229,7 +201,7 @@ test("a real drag imports the first file once, and during a quiz the game goes o
 
   await dragFiles([first, ignored], { x: 700, y: 500 });
   await untilToast(app, '"Drag & Drop Ünï" imported successfully.');
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await pause(1000);
   assert.deepEqual(await storedPacks(app), [["drag-pack", "Drag & Drop Ünï"]]);
   assert.equal(await app.run(() => localStorage.getItem("triviaNight.activePackId")), "drag-pack");
   assert.deepEqual(readdirSync(path.join(app.dataFolder, "quizzes", "drag-pack", "media")), ["duck.png"]);
@@ -237,12 +209,12 @@ test("a real drag imports the first file once, and during a quiz the game goes o
   assert.deepEqual(await overlayShowings(), [false, false]);
 
   await app.click('#featuredGridArea [data-pack-id="default"] h4');
-  await until(app, () => document.getElementById("setupQuizTitle")?.textContent === "KettleQuarry Showcase");
+  await app.until(() => document.getElementById("setupQuizTitle")?.textContent === "KettleQuarry Showcase");
   await dragFiles([first], { x: 700, y: 500 }, { drop: false });
   assert.deepEqual(await overlayShowings(), [true, false]);
   await app.click("#runQuizButton");
   await app.click("#startButton");
-  const question = await until(app, () => document.getElementById("questionText")?.textContent);
+  const question = await app.until(() => document.getElementById("questionText")?.textContent);
   await dragFiles([during], { x: 700, y: 500 });
   await untilToast(app, '"Mid Quiz" imported successfully.');
   assert.deepEqual(
@@ -258,7 +230,7 @@ test("a real drag imports the first file once, and during a quiz the game goes o
     ]),
     ["question", question, "default", "KettleQuarry Showcase"],
   );
-  await screenshot(app, "kq7-drop-during-quiz");
+  await look(app, "kq7-drop-during-quiz");
   await app.click("#nextButton");
   assert.notEqual(await app.run(() => document.getElementById("questionText")?.textContent), question);
 });
@@ -269,27 +241,27 @@ test("a file handed over at a cold start, and one handed to the running applicat
   const warm = path.join(profile.home, "Warm %20 #3 é.csv");
   writeFileSync(warm, SPREADSHEET_CSV);
   const app = await launchApp(t, { profile, args: [cold] });
-  await until(app, async () => (await window.quizStorage.listQuizzes()).has("cold-start"));
-  await untilHome(app);
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await app.until(async () => (await window.quizStorage.listQuizzes()).has("cold-start"));
+  await untilScreen(app, "home");
+  await pause(1500);
   assert.deepEqual(await storedPacks(app), [["cold-start", "Cold Start"]]);
   assert.equal(await isDuplicateDialogOpen(app), false);
   assert.equal(await app.run(() => localStorage.getItem("triviaNight.activePackId")), "cold-start");
 
   await app.launchAgain(warm);
   await untilToast(app, '"Warm %20 #3 é" imported successfully.');
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await pause(1500);
   assert.deepEqual(
     (await storedPacks(app)).map(([, name]) => name),
     ["Cold Start", "Warm %20 #3 é"],
   );
   assert.equal(await isDuplicateDialogOpen(app), false);
-  await screenshot(app, "kq7-opened-while-running");
+  await look(app, "kq7-opened-while-running");
 });
 
 test("a catalogue install meets a stored pack of its id, whatever its name, and learns the outcome of the question", async (t) => {
   const app = await launchApp(t);
-  await untilHome(app);
+  await untilScreen(app, "home");
   const downloads = path.join(app.dataFolder, "pack-downloads");
   mkdirSync(downloads, { recursive: true });
   const local = writePackage(path.join(downloads, "night-1.0.0.kqquiz"), "night", "Night");
@@ -299,7 +271,7 @@ test("a catalogue install meets a stored pack of its id, whatever its name, and 
   await app.run((file) => {
     /** @type {any} */ (window).installed = window.importAndSelectPack(file, { official: true });
   }, published);
-  await until(app, () => !document.getElementById("duplicateModalOverlay")?.hidden);
+  await app.until(() => !document.getElementById("duplicateModalOverlay")?.hidden);
   assert.equal(await app.run(() => document.getElementById("duplicatePackName")?.textContent), "Night Renamed");
   await app.click("#duplicateReplaceBtn");
   assert.equal(await app.run(() => /** @type {any} */ (window).installed), "night");

@@ -5,10 +5,10 @@
  * Run by scripts/soak; KQ_SOAK_KILLS sets how many kills.
  */
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { launchApp, newProfile } from "../support/app.js";
+import { childrenOf, launchApp, newProfile } from "../support/app.js";
 import { randomFrom } from "./mutations.js";
 
 const KILLS = Number(process.env.KQ_SOAK_KILLS ?? 100);
@@ -17,21 +17,6 @@ const IDS = ["alpha", "bravo", "charlie", "delta"];
 
 /** @typedef {import("../support/app.js").App} App */
 /** @typedef {{ kind: "save" | "install" | "delete", id: string, generation: number }} Change */
-
-/** @param {number | undefined} parent The processes that a process started. */
-function childrenOf(parent) {
-  return readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name))
-    .filter((pid) => {
-      try {
-        const status = readFileSync(`/proc/${pid}/stat`, "utf8");
-        return Number(status.slice(status.lastIndexOf(")") + 2).split(" ")[1]) === parent;
-      } catch {
-        return false;
-      }
-    })
-    .map(Number);
-}
 
 /**
  * Runs one change in the page. Each generation of a pack writes text and files that say which generation they are.

@@ -6,7 +6,7 @@
  */
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { launchApp } from "../support/app.js";
+import { launchApp, pause } from "../support/app.js";
 import { pressKeys } from "../support/keyboard.js";
 import { randomFrom } from "./mutations.js";
 
@@ -28,9 +28,6 @@ const LEAVES_THE_WINDOW = [
   "#aboutButton",
 ].join(",");
 
-/** @param {number} milliseconds */
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
 /** Runs in the page: keeps every uncaught error, rejection and console error. */
 function collectErrors() {
   const page = /** @type {any} */ (window);
@@ -49,31 +46,13 @@ function collectErrors() {
 }
 
 /**
- * Asks the page again when the driver could not read its answer while it was busy.
- * @param {App} app
- * @param {(...args: any[]) => any} fn
- * @param {...unknown} args
- */
-async function ask(app, fn, ...args) {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      return await app.run(fn, ...args);
-    } catch (failure) {
-      if (attempt === 3 || !/Could not parse script result/.test(String(failure))) throw failure;
-      await pause(100);
-    }
-  }
-}
-
-/**
  * Marks a visible, enabled button that the host could press now, by its place in the list; none when `index` is -1.
  * @param {App} app
  * @param {number} choice in [0, 1)
  * @returns {Promise<string | null>} what the button says
  */
 const markButton = (app, choice) =>
-  ask(
-    app,
+  app.ask(
     (choice, leavesTheWindow) => {
       for (const marked of document.querySelectorAll("[data-soak-target]")) marked.removeAttribute("data-soak-target");
       const overlay = [...document.querySelectorAll(".modal-overlay, [role=dialog]")].find((element) =>
@@ -98,7 +77,7 @@ const markButton = (app, choice) =>
 
 /** @param {App} app */
 const stateOf = (app) =>
-  ask(app, () => ({
+  app.ask(() => ({
     screen: document.body.dataset.activeScreen,
     isPreview: Boolean(document.querySelector("#exitPreviewBtn:not([hidden])")),
     errors: /** @type {any} */ (window).soakErrors.splice(0),
@@ -129,7 +108,7 @@ async function pressAtRandom(app, random) {
  */
 async function findTheWayOut(app, goals) {
   for (let step = 0; step < 300; step++) {
-    const place = await ask(app, () => {
+    const place = await app.ask(() => {
       const shown = (/** @type {string} */ selector) =>
         /** @type {HTMLElement | null} */ (document.querySelector(selector))?.checkVisibility() ?? false;
       return {
@@ -159,7 +138,7 @@ async function findTheWayOut(app, goals) {
     else if (place.screen !== undefined) return place.screen;
     await pause(30);
   }
-  throw new Error(`A dead end on ${await ask(app, () => document.body.dataset.activeScreen)}`);
+  throw new Error(`A dead end on ${await app.ask(() => document.body.dataset.activeScreen)}`);
 }
 
 /**
@@ -167,7 +146,7 @@ async function findTheWayOut(app, goals) {
  * @param {App} app
  */
 function storeEveryType(app) {
-  return ask(app, async () => {
+  return app.ask(async () => {
     const storage = /** @type {any} */ (window.quizStorage);
     const [showcase] = [...(await storage.listQuizzes()).values()].filter((entry) => entry.source === "bundled");
     const pack = await storage.getQuiz(showcase.id);
@@ -193,7 +172,7 @@ test(`${PRESSES} random presses through games and previews raise no exception an
     ["text", "mc", "image", "music"].every((type) => types.includes(type)),
     `${types}`,
   );
-  const packIds = await ask(app, async () => [...(await window.quizStorage.listQuizzes()).keys()]);
+  const packIds = await app.ask(async () => [...(await window.quizStorage.listQuizzes()).keys()]);
 
   /** @type {string[]} */
   const faults = [];
@@ -212,17 +191,16 @@ test(`${PRESSES} random presses through games and previews raise no exception an
     if (isPreview) {
       previews++;
       await findTheWayOut(app, ["home", "final"]).catch((failure) => faults.push(String(failure)));
-      await ask(app, () => window.openCreatorEdit("soak-every-type"));
-      const rows = await ask(app, () => document.querySelectorAll("[data-action=preview]").length);
-      await ask(app, (index) => window.startPreviewMode(index), random.below(rows));
+      await app.ask(() => window.openCreatorEdit("soak-every-type"));
+      const rows = await app.ask(() => document.querySelectorAll("[data-action=preview]").length);
+      await app.ask((index) => window.startPreviewMode(index), random.below(rows));
     } else {
       games++;
       const packId = random.pick(packIds);
       const timed = random.next() < 0.5;
       const teams = random.pick([[], ["Owls"], ["Owls", "Foxes", "Bears"]]);
       await findTheWayOut(app, ["home", "final", "creator"]).catch((failure) => faults.push(String(failure)));
-      await ask(
-        app,
+      await app.ask(
         async (packId, timed, teams) => {
           window.AppRouter.navigate("setup");
           await window.loadQuizPackById(packId);
@@ -249,7 +227,7 @@ test(`${PRESSES} random presses through games and previews raise no exception an
       await app
         .click("#runQuizButton")
         .catch(() =>
-          ask(app, () => /** @type {HTMLElement | null} */ (document.querySelector("#runQuizButton"))?.click()),
+          app.ask(() => /** @type {HTMLElement | null} */ (document.querySelector("#runQuizButton"))?.click()),
         );
     }
     lastPresses = [];

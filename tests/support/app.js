@@ -18,6 +18,11 @@ const SCREENSHOT_FOLDER = new URL("../../build/screenshots/", import.meta.url).p
 /** What the driver and the application printed, a file for each launch. */
 const LOG_FOLDER = new URL("../../build/test-logs/", import.meta.url).pathname;
 const run = promisify(execFile);
+/** How long `until` asks before it gives up: far beyond what any screen of the application takes. */
+const PATIENCE = 30_000;
+
+/** @param {number} milliseconds */
+export const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 /**
  * @typedef {object} Profile
@@ -127,6 +132,57 @@ export class App {
   }
 
   /**
+   * Runs a function that changes nothing in the page, or nothing that it can't do twice. Now and then the driver fails
+   * to read back an answer while the page is busy, and asking again gets it.
+   * @template Answer
+   * @param {(...args: any[]) => Answer} fn
+   * @param {...unknown} args
+   * @returns {Promise<Awaited<Answer>>}
+   */
+  async ask(fn, ...args) {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await this.run(fn, ...args);
+      } catch (failure) {
+        if (attempt === 3 || !/Could not parse script result/.test(String(failure))) throw failure;
+        await pause(100);
+      }
+    }
+  }
+
+  /**
+   * Asks the page until the function answers something truthy, and answers that.
+   * @template Answer
+   * @param {(...args: any[]) => Answer} fn
+   * @param {...unknown} args
+   * @returns {Promise<Awaited<Answer>>}
+   */
+  until(fn, ...args) {
+    return this.untilWithin(PATIENCE, fn, ...args);
+  }
+
+  /**
+   * `until` for a wait that must end sooner than any screen's.
+   * @template Answer
+   * @param {number} milliseconds
+   * @param {(...args: any[]) => Answer} fn
+   * @param {...unknown} args
+   * @returns {Promise<Awaited<Answer>>}
+   */
+  async untilWithin(milliseconds, fn, ...args) {
+    const deadline = Date.now() + milliseconds;
+    for (;;) {
+      const answer = await this.ask(fn, ...args);
+      if (answer) return answer;
+      if (Date.now() > deadline) {
+        const given = args.length > 0 ? ` with ${JSON.stringify(args)}` : "";
+        throw new Error(`Waited in vain for ${fn}${given}`);
+      }
+      await pause(50);
+    }
+  }
+
+  /**
    * The text with which the function's promise rejects; fails if it succeeds.
    * @param {(...args: any[]) => unknown} fn
    * @param {...unknown} args
@@ -176,12 +232,10 @@ export class App {
     await request(this.base, "DELETE").catch(() => {});
     this.driverProcess.kill();
     // A launch on the same profile would only hand its arguments to this one while it still holds its name.
-    for (let waited = 0; (await this.holdsItsName()) && waited < 10_000; waited += 100)
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    for (let waited = 0; (await this.holdsItsName()) && waited < 10_000; waited += 100) await pause(100);
     // After a crashed page the driver lets go of the session without ending the application, which would then keep
     // the test's process alive through its output.
-    for (let waited = 0; launched.some(isRunning) && waited < 5000; waited += 100)
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    for (let waited = 0; launched.some(isRunning) && waited < 5000; waited += 100) await pause(100);
     for (const pid of launched.filter(isRunning)) process.kill(pid, "SIGKILL");
   }
 
@@ -204,7 +258,7 @@ export class App {
  * @param {number | undefined} parent
  * @returns {number[]}
  */
-function childrenOf(parent) {
+export function childrenOf(parent) {
   if (parent === undefined) return [];
   return readdirSync("/proc")
     .filter((name) => /^\d+$/.test(name))
@@ -254,7 +308,7 @@ export async function launchApp(t, { profile = newProfile(), args = [], executab
         driver.kill();
         throw failure;
       }
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await pause(50);
     }
   }
   const capabilities = { "webkitgtk:browserOptions": { binary: executable, args } };

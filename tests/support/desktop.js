@@ -3,6 +3,7 @@
  */
 import { execFile, spawn } from "node:child_process";
 import { promisify } from "node:util";
+import { pause } from "./app.js";
 
 const run = promisify(execFile);
 
@@ -59,34 +60,34 @@ async function typeInto(window, text) {
 }
 
 /**
- * Chooses a file in the open dialog titled `title` by typing its path, as a user may.
+ * Types a path into the file dialog titled `title`, as a user may, after the keys that make room for it.
  * @param {string} title
+ * @param {string} keys
  * @param {string} file
  */
-export async function chooseInFileDialog(title, file) {
+async function typeIntoFileDialog(title, keys, file) {
   const dialog = await waitForWindow(title);
   await xdotool("windowfocus", "--sync", dialog);
-  await xdotool("key", "--window", dialog, "ctrl+l");
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await xdotool("key", "--window", dialog, keys);
+  await pause(300);
   await typeInto(dialog, file);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await pause(300);
   await xdotool("key", "--window", dialog, "Return");
 }
 
 /**
- * Saves under a path in the save dialog titled `title`, typed over the proposed name as a user may.
+ * Chooses a file in the open dialog titled `title` by typing its path into the location field.
+ * @param {string} title
+ * @param {string} file
+ */
+export const chooseInFileDialog = (title, file) => typeIntoFileDialog(title, "ctrl+l", file);
+
+/**
+ * Saves under a path in the save dialog titled `title`, typed over the proposed name.
  * @param {string} title
  * @param {string} file absolute; nothing may be there yet, or the dialog asks first
  */
-export async function saveInFileDialog(title, file) {
-  const dialog = await waitForWindow(title);
-  await xdotool("windowfocus", "--sync", dialog);
-  await xdotool("key", "--window", dialog, "ctrl+a");
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  await typeInto(dialog, file);
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  await xdotool("key", "--window", dialog, "Return");
-}
+export const saveInFileDialog = (title, file) => typeIntoFileDialog(title, "ctrl+a", file);
 
 /**
  * Drags files from a window that offers them, as a file manager does, and drops them at a point of the screen.

@@ -1,82 +1,16 @@
-/** The host's hands on a quiz evening in the real window: opening packs, choosing settings, and asking the page. */
+/** The host's hands on a quiz evening in the real window: opening packs, choosing settings, playing the rounds. */
+import { pause } from "./app.js";
 import { pressKeys, typeInto } from "./keyboard.js";
+import { screenOf, untilScreen } from "./screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
-
-/** @param {number} milliseconds */
-export const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-/**
- * Runs a function that changes nothing in the page. Now and then the driver fails to read back an answer while the page
- * is busy, and asking again gets it.
- * @template Answer
- * @param {App} app
- * @param {(...args: any[]) => Answer} fn
- * @param {...unknown} args
- * @returns {Promise<Awaited<Answer>>}
- */
-export async function askAgain(app, fn, ...args) {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      return await app.run(fn, ...args);
-    } catch (failure) {
-      if (attempt === 3 || !/Could not parse script result/.test(String(failure))) throw failure;
-    }
-  }
-}
-
-/**
- * Asks the page until the function answers something truthy, and answers that.
- * @template Answer
- * @param {App} app
- * @param {(...args: any[]) => Answer} fn
- * @param {unknown[]} [args]
- * @param {string} [what]
- * @returns {Promise<Answer>}
- */
-export async function waitFor(app, fn, args = [], what = String(fn), timeout = 20_000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const answer = await askAgain(app, fn, ...args);
-    if (answer) return answer;
-    if (Date.now() > deadline) throw new Error(`Waited in vain for ${what}`);
-    await pause(50);
-  }
-}
-
-/**
- * A screenshot once transitions and pictures have settled.
- * @param {App} app
- * @param {string} name
- */
-export async function look(app, name) {
-  await pause(700);
-  await app.screenshot(name);
-}
-
-/** @param {App} app */
-export const screenOf = (app) => askAgain(app, () => document.body.dataset.activeScreen);
-
-/**
- * @param {App} app
- * @param {string} screen
- */
-export const waitForScreen = (app, screen) =>
-  waitFor(app, (name) => document.body.dataset.activeScreen === name, [screen], `the ${screen} screen`);
-
-/**
- * @param {App} app
- * @param {string} selector
- */
-export const textOf = (app, selector) =>
-  askAgain(app, (selector) => document.querySelector(selector)?.textContent?.trim(), selector);
 
 /**
  * The question screen's clip as the media element has it.
  * @param {App} app
  */
 export const clipOf = (app) =>
-  askAgain(app, () => {
+  app.ask(() => {
     const player = /** @type {HTMLAudioElement} */ (document.querySelector("#audioPlayer"));
     return {
       playing: !player.paused && !player.ended,
@@ -95,13 +29,13 @@ export const clipOf = (app) =>
  */
 export async function openPack(app, packId) {
   const card = `.poster-card[data-pack-id="${packId}"] [data-action="play"]`;
-  await waitFor(app, (selector) => document.querySelector(selector), [card], `the card of ${packId}`);
+  await app.until((selector) => document.querySelector(selector), card);
   // Home draws its cards again when it is entered, and the answer of storage may come just after the first drawing.
   await app.click(card).catch(async () => {
     await pause(500);
     await app.click(card);
   });
-  await waitFor(app, (id) => localStorage.getItem("triviaNight.activePackId") === id, [packId]);
+  await app.until((id) => localStorage.getItem("triviaNight.activePackId") === id, packId);
 }
 
 /**
@@ -148,11 +82,11 @@ export async function onToBreak(app) {
  */
 export async function markRound(app, scores) {
   await app.click("#showAnswersButton");
-  await waitForScreen(app, "answers");
+  await untilScreen(app, "answers");
   await pressKeys(app, "Space", "Space");
   await app.click("#revealAllButton");
   await pressKeys(app, "Space");
-  await waitForScreen(app, "scoreEntry");
+  await untilScreen(app, "scoreEntry");
   for (const [index, score] of scores.entries()) {
     await typeInto(app, `.score-row:nth-child(${index + 1}) .score-row-input`, String(score));
   }
