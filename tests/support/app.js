@@ -58,9 +58,6 @@ export function newProfile() {
       KQ_TEST_OPENED_LOG: path.join(home, "opened.log"),
       NO_AT_BRIDGE: "1",
       GTK_A11Y: "none",
-      // The virtual display has no graphics card, and painting through its software GL driver now and then crashes
-      // the web process; on the processor it paints the same pictures without those crashes.
-      WEBKIT_SKIA_ENABLE_CPU_RENDERING: "1",
     },
   };
   return profile;
