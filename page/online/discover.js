@@ -101,14 +101,17 @@ export function createExploreService() {
     installingIds.add(pack.packId);
     showStatus(`Downloading and verifying ${pack.name}…`);
     render();
+    let status;
     try {
       const outcome = await downloadAndImport(pack, window.NativeBridge);
-      showStatus(INSTALL_TEXTS[outcome](pack.name));
+      status = INSTALL_TEXTS[outcome](pack.name);
     } catch (failure) {
-      showStatus(reasonOf(failure) || "The quiz pack could not be installed.");
+      status = reasonOf(failure) || "The quiz pack could not be installed.";
     }
     installingIds.delete(pack.packId);
+    // The status and the card that it speaks of change together.
     await readInstalledIds();
+    showStatus(status);
     render();
   }
 
