@@ -1,31 +1,18 @@
 import { isSafePackId, namesPackFolder } from "../packs/pack-id.js";
 import { BrowserStorageDriver } from "./browser-driver.js";
-import { ensureFolder, removeFolder } from "./files.js";
-import { undoUnfinishedInstall } from "./install-transaction.js";
+import { ensureFolder } from "./files.js";
+import { deletePackFolder, settleInterruptedChanges, writeSavedPack } from "./interrupted-changes.js";
 import { JsonLayout } from "./json.js";
 import { isInMediaFolder } from "./media-reference.js";
 import { migrateToPackFolders } from "./migrations.js";
 import { NativeFsApi } from "./native-fs-api.js";
-import {
-  packFolder,
-  QUIZZES_FOLDER,
-  readQuizFile,
-  requireSafePackId,
-  writeManifest,
-  writeQuizFile,
-} from "./pack-folder.js";
+import { packFolder, QUIZZES_FOLDER, readQuizFile, requireSafePackId, writeQuizFile } from "./pack-folder.js";
 import { copyMedia, pruneMedia, storeMedia } from "./pack-media.js";
 import { manifestOf, markedOfficial, metadataOf } from "./pack-records.js";
 import { exportPackage } from "./package-export.js";
 import { installPackage } from "./package-install.js";
 import { PendingSave } from "./pending-save.js";
-import {
-  _readRegistry,
-  registerUnlistedPacks,
-  removeRegistryEntry,
-  setRegistryEntry,
-  writeRegistry,
-} from "./registry.js";
+import { _readRegistry, registerUnlistedPacks, removeRegistryEntry, writeRegistry } from "./registry.js";
 import { storedFileUrl } from "./stored-file-url.js";
 
 /**
@@ -48,7 +35,7 @@ export class NativeFsStorageDriver {
     await this.api.init();
     await ensureFolder(this.api, QUIZZES_FOLDER);
     try {
-      await undoUnfinishedInstall(this.api);
+      await settleInterruptedChanges(this.api);
       await registerUnlistedPacks(this.api);
     } catch (error) {
       console.error("Failed to repair the library after an interruption:", error);
@@ -97,7 +84,7 @@ export class NativeFsStorageDriver {
     const { api } = this;
     requireSafePackId(id);
     const save = new PendingSave(packData);
-    await undoUnfinishedInstall(api);
+    await settleInterruptedChanges(api);
 
     await ensureFolder(api, packFolder(id));
     const sourceId = packData._copyMediaFromQuizId;
@@ -106,17 +93,20 @@ export class NativeFsStorageDriver {
 
     const pack = save.storedForm();
     const metadata = metadataOf(pack);
-    await writeQuizFile(api, id, { ...metadata, questions: pack.questions });
-    await writeManifest(api, manifestOf(id, metadata));
-    await setRegistryEntry(api, { id, ...metadata, source: "local" }, JsonLayout.compact);
+    await writeSavedPack(
+      api,
+      { ...metadata, questions: pack.questions },
+      { id, ...metadata, source: "local" },
+      manifestOf(id, metadata),
+    );
     await pruneMedia(api, id, save.slots);
     save.finish();
   }
 
   /** @param {string} id */
   async deleteQuiz(id) {
-    await undoUnfinishedInstall(this.api);
-    if (isSafePackId(id)) await removeFolder(this.api, packFolder(id));
+    await settleInterruptedChanges(this.api);
+    if (isSafePackId(id)) await deletePackFolder(this.api, id);
     await removeRegistryEntry(this.api, id);
   }
 
@@ -126,7 +116,7 @@ export class NativeFsStorageDriver {
    */
   async markOfficialPack(id, packVersion) {
     const { api } = this;
-    await undoUnfinishedInstall(api);
+    await settleInterruptedChanges(api);
     const registry = await _readRegistry(api);
     const entry = registry.get(id);
     if (!entry) return false;
@@ -152,7 +142,7 @@ export class NativeFsStorageDriver {
    * @param {InstallOptions} options
    */
   async saveKQQuizFromFiles(id, files, name, options) {
-    await undoUnfinishedInstall(this.api);
+    await settleInterruptedChanges(this.api);
     return installPackage(this.api, id, files, name, options);
   }
 

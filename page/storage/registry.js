@@ -119,17 +119,6 @@ export async function _readRegistry(api) {
 }
 
 /**
- * Adds an entry at the end, or replaces it in its place.
- *
- * @param {NativeFsApi} api
- * @param {PackRegistryEntry} entry
- * @param {string} layout one of `JsonLayout`
- */
-export async function setRegistryEntry(api, entry, layout) {
-  await writeRegistry(api, (await _readRegistry(api)).set(entry.id, entry), layout);
-}
-
-/**
  * @param {NativeFsApi} api
  * @param {string} id
  */

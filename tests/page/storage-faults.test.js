@@ -10,27 +10,24 @@ import { isDeepStrictEqual } from "node:util";
 import { openLibrary, packageFiles, pickedFile, pictureQuestion, question, storedIds } from "../support/library.js";
 
 /**
- * Every listed pack as the host would meet it: its questions with the bytes of the files that they name. It fails when
- * a pack cannot be read or names a file, a cover included, that is not there.
+ * Every listed pack as the host would meet it: its name and cover, and its questions, with the bytes of the files that
+ * they name. It fails when a pack cannot be read or names a file, a cover included, that is not there.
  * @param {MemoryDisk} disk
- * @param {string} [beingDeleted]
  */
-async function packsAfterRestart(disk, beingDeleted) {
+async function packsAfterRestart(disk) {
   const { storage } = await openLibrary(disk);
   const packs = new Map();
   for (const id of await storedIds(storage)) {
-    if (id === beingDeleted) continue;
     const pack = await storage.getQuiz(id);
     assert.ok(pack, `${id} is listed but cannot be read`);
     const contentOf = (/** @type {string} */ reference) => reference && disk.text(`quizzes/${id}/${reference}`);
-    contentOf(pack.coverImage);
-    packs.set(
-      id,
-      pack.questions.map(({ question, media }) => `${question} ${contentOf(media)}`),
-    );
+    packs.set(id, [
+      `${pack.name} ${contentOf(pack.coverImage)}`,
+      ...pack.questions.map(({ question, media }) => `${question} ${contentOf(media)}`),
+    ]);
   }
   for (const id of disk.names("quizzes")) {
-    assert.ok(packs.has(id) || id === beingDeleted || !(await storage.getQuiz(id)), `${id} is there but not listed`);
+    assert.ok(packs.has(id) || !(await storage.getQuiz(id)), `${id} is there but not listed`);
   }
   return packs;
 }
@@ -57,7 +54,7 @@ const newPackage = () =>
     files: { "media/a.png": "new a", "media/new.png": "new cover" },
   });
 
-/** @type {Record<string, {run: (storage: StorageManager) => Promise<unknown>, deletes?: string, isAllOrNothing?: true}>} */
+/** @type {Record<string, {run: (storage: StorageManager) => Promise<unknown>, isAllOrNothing?: true}>} */
 const CHANGES = {
   "a first save": { run: (storage) => storage.saveQuiz("fresh", newPack()) },
   "a save over a pack": { run: (storage) => storage.saveQuiz("night", newPack()) },
@@ -65,7 +62,7 @@ const CHANGES = {
     run: (storage) =>
       storage.saveQuiz("fresh", { questions: [question({ media: "media/b.png" })], _copyMediaFromQuizId: "night" }),
   },
-  "a delete": { run: (storage) => storage.deleteQuiz("night"), deletes: "night" },
+  "a delete": { run: (storage) => storage.deleteQuiz("night") },
   "a marking": { run: (storage) => storage.markOfficialPack("night", "2.0.0") },
   "an install": { run: (storage) => storage.saveKQQuizFromFiles("fresh", newPackage(), "New"), isAllOrNothing: true },
   "a replacing install": {
@@ -90,18 +87,18 @@ async function* faultsOf(start, kind, run) {
   }
 }
 
-for (const [name, { run, deletes, isAllOrNothing }] of Object.entries(CHANGES)) {
+for (const [name, { run, isAllOrNothing }] of Object.entries(CHANGES)) {
   for (const kind of /** @type {const} */ (["fails", "stops dead"])) {
     test(`${name} that ${kind} at any point leaves every pack wholly old or wholly new`, async () => {
       const start = await startingDisk();
-      const oldPacks = await packsAfterRestart(start.copy(), deletes);
+      const oldPacks = await packsAfterRestart(start.copy());
       const undisturbed = await openLibrary(start.copy());
       await run(undisturbed.storage);
-      const newPacks = await packsAfterRestart(undisturbed.disk, deletes);
+      const newPacks = await packsAfterRestart(undisturbed.disk);
 
       for await (const { at, disk, hasSucceeded } of faultsOf(start, kind, run)) {
         const allowed = hasSucceeded ? [newPacks] : isAllOrNothing ? [oldPacks] : [oldPacks, newPacks];
-        const packs = await packsAfterRestart(disk, deletes);
+        const packs = await packsAfterRestart(disk);
         assert.ok(
           allowed.some((expected) => isDeepStrictEqual(packs, expected)),
           `operation ${at}: ${JSON.stringify([...packs])}`,
@@ -113,7 +110,7 @@ for (const [name, { run, deletes, isAllOrNothing }] of Object.entries(CHANGES)) 
         );
 
         await run((await openLibrary(disk)).storage);
-        assert.deepEqual(await packsAfterRestart(disk, deletes), newPacks, `tried again after operation ${at}`);
+        assert.deepEqual(await packsAfterRestart(disk), newPacks, `tried again after operation ${at}`);
       }
     });
   }
@@ -145,8 +142,9 @@ test("the undoing of an install may be interrupted too, and never takes back a l
       failed.plan({ at, kind: "fails" });
       const [started] = await Promise.allSettled([openLibrary(failed)]);
       if (started.status === "rejected" || !failed.hasFaulted) continue;
-      await started.value.storage.saveQuiz("night", { questions: [question({ question: "Later?" })] });
-      assert.deepEqual((await packsAfterRestart(failed)).get("night"), ["Later? "], `operations ${crash.at} and ${at}`);
+      await started.value.storage.saveQuiz("night", { name: "Later", questions: [question({ question: "Later?" })] });
+      const later = (await packsAfterRestart(failed)).get("night");
+      assert.deepEqual(later, ["Later ", "Later? "], `operations ${crash.at} and ${at}`);
     }
   }
 });
