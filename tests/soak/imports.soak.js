@@ -109,8 +109,9 @@ test("each stored pack of distinct questions plays to its final screen and opens
   let errors = [];
   page.on("pageerror", (failure) => errors.push(failure.stack ?? failure.message));
   page.on("console", (message) => {
-    if (message.type() === "error" && !/Failed to load resource|net::ERR/.test(message.text()))
-      errors.push(message.text());
+    // The page here serves no stored files, so a clip fails to load, and the player says so as it should.
+    const isExpected = /Failed to load resource|net::ERR|^Audio playback error for source:/.test(message.text());
+    if (message.type() === "error" && !isExpected) errors.push(message.text());
   });
   /** @type {string[]} */
   const faults = [];
@@ -134,7 +135,8 @@ test("each stored pack of distinct questions plays to its final screen and opens
         await window.loadQuizPackById("fuzz-played");
       }, pack);
       await page.click("#runQuizButton");
-      await playToTheEnd(page);
+      // A question takes a press, each round a few more steps: break, answers, scores.
+      await playToTheEnd(page, () => "1", 2 * pack.questions.length + 200);
       await page.evaluate(() => window.openCreatorEdit("fuzz-played"));
       await page.waitForFunction(() => document.body.dataset.activeScreen === "creator");
       await page.evaluate(() => window.AppRouter.navigate("studio"));

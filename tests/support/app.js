@@ -224,12 +224,23 @@ export class App {
     }
   }
 
-  async close() {
+  /** Ends the launch; a second call, such as the one at the test's end, does nothing. */
+  close() {
+    this.closing ??= this.#close();
+    return this.closing;
+  }
+
+  /** @type {Promise<void> | undefined} */
+  closing;
+
+  async #close() {
     const launched = childrenOf(this.driverProcess.pid);
     await request(this.base, "DELETE").catch(() => {});
     this.driverProcess.kill();
-    // A launch on the same profile would only hand its arguments to this one while it still holds its name.
-    for (let waited = 0; (await this.holdsItsName()) && waited < 10_000; waited += 100) await pause(100);
+    // A launch on the same profile would only hand its arguments to this one while it still holds its name. Once its
+    // processes are gone, the name belongs to a later launch on the same profile.
+    for (let waited = 0; launched.some(isRunning) && (await this.holdsItsName()) && waited < 10_000; waited += 100)
+      await pause(100);
     // After a crashed page the driver lets go of the session without ending the application, which would then keep
     // the test's process alive through its output.
     for (let waited = 0; launched.some(isRunning) && waited < 5000; waited += 100) await pause(100);

@@ -174,12 +174,13 @@ export const toastOf = (page) =>
  * @param {import("playwright-core").Page} page
  * @param {(team: string, round: string) => string | null} [scoreOf] What each team scored in a round, by the score
  *   entry's label ("Round 2 Scores"); a round where none has a score is skipped.
+ * @param {number} [steps] How many presses and clicks make the end look out of sight.
  * @returns {Promise<string[]>} The toasts shown on the way.
  */
-export async function playToTheEnd(page, scoreOf = () => "1") {
+export async function playToTheEnd(page, scoreOf = () => "1", steps = 200) {
   /** @type {string[]} */
   const toasts = [];
-  for (let step = 0; step < 200; step++) {
+  for (let step = 0; step < steps; step++) {
     const screen = await screenOf(page);
     if (screen === "final") return toasts;
     if (screen === "welcome") await page.click("#startButton");
