@@ -117,6 +117,7 @@ async function findTheWayOut(app, goals) {
         confirmation: shown("#confirmationModalOverlay"),
         duplicate: shown("#duplicateModalOverlay"),
         exitPreview: shown("#exitPreviewBtn"),
+        isPreview: Boolean(document.querySelector("#exitPreviewBtn:not([hidden])")),
         continues: shown("#continueButton"),
         fullscreen: document.body.classList.contains("fullscreen"),
       };
@@ -127,7 +128,8 @@ async function findTheWayOut(app, goals) {
     else if (place.confirmation) await app.click("#confirmationModalConfirmBtn");
     else if (place.duplicate) await app.click("#duplicateCancelBtn");
     else if (place.exitPreview) await app.click("#exitPreviewBtn");
-    else if (place.fullscreen && !["question", "splash", "answers"].includes(place.screen ?? ""))
+    // The full-screen layout hides the top bar, and with it the way out of a preview: F brings it back.
+    else if (place.fullscreen && (place.isPreview || !["question", "splash", "answers"].includes(place.screen ?? "")))
       await pressKeys(app, "f");
     else if (place.screen === "setup") await app.click("#runQuizButton");
     else if (place.screen === "welcome") await app.click("#startButton");
