@@ -1,6 +1,7 @@
 /** The three ways into the editor. Each replaces whatever the editor held: leaving it was guarded already. */
 import { reasonOf } from "../base/failure.js";
 import { textOf } from "../base/text.js";
+import { isCoverElsewhere } from "../library/cover-art.js";
 import { el } from "../ui/elements.js";
 import { showToast } from "../ui/toast.js";
 import { updateCreatorCardPreview } from "./card-preview.js";
@@ -33,7 +34,8 @@ function showEditor(status) {
 function takeCover(pack) {
   creator.coverFile = null;
   creator.coverPath = typeof pack.coverImage === "string" && pack.coverImage ? pack.coverImage : null;
-  creator.coverUrl = pack.resolvedCoverImage || (typeof pack.coverImage === "string" ? pack.coverImage : "") || null;
+  const shown = pack.resolvedCoverImage || (typeof pack.coverImage === "string" ? pack.coverImage : "");
+  creator.coverUrl = shown && !isCoverElsewhere(shown) ? shown : null;
 }
 
 /** @param {QuizPack} pack */

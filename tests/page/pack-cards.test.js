@@ -114,7 +114,13 @@ test("counts, names and covers read as the record has them, markup included", as
 
   // The pack's own cover first, else the first picture whose words its name or id holds.
   const covers = [
-    [{ id: "a", name: "Quiz", coverImage: "https://example.test/c.png" }, "https://example.test/c.png"],
+    [
+      { id: "a", name: "Quiz", coverImage: "https://packs.kettlequarry.example/c.png" },
+      "https://packs.kettlequarry.example/c.png",
+    ],
+    // Only the pack server is asked for a cover: another host would learn whenever the card is drawn.
+    [{ id: "a", name: "Quiz", coverImage: "https://example.test/c.png" }, null],
+    [{ id: "a", name: "Pub Quiz", coverImage: "http://example.test/c.png" }, "assets/cover_pub_trivia.png"],
     [{ id: "a", name: "Quiz", coverImage: "media/c.png", resolvedCoverImage: "app://r.png" }, "app://r.png"],
     [{ id: "a", name: "Friday Pub Night" }, "assets/cover_pub_trivia.png"],
     [{ id: "a", name: "Music Rounds" }, "assets/cover_music_rewind.png"],
