@@ -64,10 +64,28 @@ export async function writeSavedPack(api, quiz, entry, manifest) {
   }
 }
 
+/**
+ * @param {string} text
+ * @returns {SaveNote | null}
+ */
+function parseNote(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
+  }
+}
+
 /** @param {NativeFsApi} api */
 async function finishUnfinishedSave(api) {
   if (!(await api.exists(SAVE_FOLDER))) return;
-  if (await api.exists(SAVE_NOTE)) await completeSave(api, JSON.parse(await api.readTextFile(SAVE_NOTE)));
+  if (await api.exists(SAVE_NOTE)) {
+    const note = parseNote(await api.readTextFile(SAVE_NOTE));
+    // The note is written whole or not at all; one that can't be read, garbled on the disk, would otherwise hold up
+    // every later change, so the pack is left as it is.
+    if (note) await completeSave(api, note);
+    else console.error("An interrupted save's note could not be read; the pack stays as it is.");
+  }
   await api.remove(SAVE_FOLDER, true);
 }
 

@@ -148,3 +148,12 @@ test("the undoing of an install may be interrupted too, and never takes back a l
     }
   }
 });
+
+test("a save's note garbled on the disk holds up no later change", async () => {
+  const disk = await startingDisk();
+  disk.put("tmp_save/after.json", "{");
+  const { storage } = await openLibrary(disk);
+  await storage.saveQuiz("night", { name: "Later", questions: [question({ question: "Later?" })] });
+  assert.deepEqual((await packsAfterRestart(disk)).get("night"), ["Later ", "Later? "]);
+  assert.equal(disk.names("").includes("tmp_save"), false);
+});
