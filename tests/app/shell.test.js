@@ -63,6 +63,8 @@ test("the program's commands answer, and refuse what they must", async (t) => {
 
 test("50 MiB go to disk and come back whole", async (t) => {
   const app = await launchApp(t);
+  // The library's folder is there once storage has opened, which start-up does in its own time.
+  await app.run(() => window.quizStorage.listQuizzes());
   const report = await app.run(async (options) => {
     const bytes = new Uint8Array(50 * 1024 * 1024);
     for (let index = 0; index < bytes.length; index += 997) bytes[index] = index % 251;

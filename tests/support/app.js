@@ -79,12 +79,14 @@ function freePort() {
  * @param {string} url
  * @param {string} method
  * @param {unknown} [body]
+ * @param {number} [timeout] in milliseconds
  */
-async function request(url, method, body) {
+async function request(url, method, body, timeout = 300_000) {
   const response = await fetch(url, {
     method,
     headers: { "Content-Type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(timeout),
   });
   const answer = await response.json();
   if (!response.ok) throw new Error(`${method} ${url}: ${JSON.stringify(answer.value ?? answer)}`);
@@ -305,7 +307,8 @@ export async function launchApp(t, { profile = newProfile(), args = [], executab
     stdio: ["ignore", "ignore", "pipe"],
   });
   mkdirSync(LOG_FOLDER, { recursive: true });
-  driver.stderr?.pipe(createWriteStream(path.join(LOG_FOLDER, `${profile.applicationId}.log`)));
+  const log = path.join(LOG_FOLDER, `${profile.applicationId}.log`);
+  driver.stderr?.pipe(createWriteStream(log));
   const address = `http://127.0.0.1:${port}`;
   for (let attempt = 0; ; attempt++) {
     try {
@@ -321,11 +324,20 @@ export async function launchApp(t, { profile = newProfile(), args = [], executab
   }
   const capabilities = { "webkitgtk:browserOptions": { binary: executable, args } };
   // A driver left running would keep the test's process alive after a failed start.
-  const { sessionId } = await request(`${address}/session`, "POST", {
-    capabilities: { alwaysMatch: capabilities },
-  }).catch((failure) => {
+  // The driver waits without end for an application that died on its way up, so the wait has a bound, and the
+  // failure tells what the application said.
+  const { sessionId } = await request(
+    `${address}/session`,
+    "POST",
+    { capabilities: { alwaysMatch: capabilities } },
+    60_000,
+  ).catch((failure) => {
+    for (const pid of childrenOf(driver.pid)) process.kill(pid, "SIGKILL");
     driver.kill();
-    throw failure;
+    const said = readFileSync(log, "utf8")
+      .split("\n")
+      .filter((line) => line && !line.startsWith("dbus-daemon"));
+    throw new Error(`The application's window could not be driven (${failure.message}): ${said.slice(-5).join(" | ")}`);
   });
   const app = new App(address, sessionId, driver, profile);
   t.after(() => app.close());
