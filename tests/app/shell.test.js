@@ -555,10 +555,13 @@ test("a stalled download holds up no call, and quitting during it ends the proce
   const answered = await app.run(async () => {
     for (const id of ["pack-one", "pack-two", "pack-three", "pack-four", "pack-five", "pack-six"])
       window.NativeBridge?.invoke("download_owned_pack", { packId: id }).catch(() => {});
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // Each download is stalled once its staging file is there.
+    const staged = () => window.NativeBridge?.fs.readDir("pack-downloads", { baseDir: "appLocalData" }).catch(() => []);
+    for (let waited = 0; ((await staged())?.length ?? 0) < 6 && waited < 200; waited++)
+      await new Promise((resolve) => setTimeout(resolve, 50));
     const [diagnostics, folder, picture] = await Promise.all([
       window.NativeBridge?.invoke("get_diagnostics"),
-      window.NativeBridge?.fs.readDir("pack-downloads", { baseDir: "appLocalData" }),
+      staged(),
       fetch("assets/logo.png").then((response) => response.ok),
     ]);
     return [diagnostics?.platform, folder?.length, picture];

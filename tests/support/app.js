@@ -194,8 +194,18 @@ export class App {
 
   /** @param {string} selector */
   async click(selector) {
-    const element = await request(`${this.base}/element`, "POST", { using: "css selector", value: selector });
-    await request(`${this.base}/element/${Object.values(element)[0]}/click`, "POST", {});
+    for (let attempt = 1; ; attempt++) {
+      const element = await request(`${this.base}/element`, "POST", { using: "css selector", value: selector });
+      try {
+        await request(`${this.base}/element/${Object.values(element)[0]}/click`, "POST", {});
+        return;
+      } catch (failure) {
+        // A screen that draws its cards again may replace the one found before the click reaches it; a user would
+        // click the one that is there now.
+        if (attempt === 3 || !/stale element reference/.test(String(failure))) throw failure;
+        await pause(100);
+      }
+    }
   }
 
   /** Saves the window's page as build/screenshots/NAME.png and answers the file. @param {string} name */

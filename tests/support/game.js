@@ -30,11 +30,20 @@ export const clipOf = (app) =>
 export async function openPack(app, packId) {
   const card = `.poster-card[data-pack-id="${packId}"] [data-action="play"]`;
   await app.until((selector) => document.querySelector(selector), card);
-  // Home draws its cards again when it is entered, and the answer of storage may come just after the first drawing.
-  await app.click(card).catch(async () => {
-    await pause(500);
-    await app.click(card);
-  });
+  // Home draws its cards again when it is entered, and the answer of storage may come just after the first drawing,
+  // so a click may meet a card on its way out.
+  for (let attempt = 1; ; attempt++) {
+    const opened = await app
+      .click(card)
+      .then(() => app.untilWithin(3000, () => document.body.dataset.activeScreen === "setup"))
+      .then(
+        () => true,
+        () => false,
+      );
+    if (opened) break;
+    if (attempt === 3) throw new Error(`The card of ${packId} did not open the setup screen`);
+    await pause(300);
+  }
   await app.until((id) => localStorage.getItem("triviaNight.activePackId") === id, packId);
 }
 
