@@ -311,13 +311,33 @@ function isRunning(pid) {
  *   files opened at launch
  */
 export async function launchApp(t, { profile = newProfile(), args = [], executable = TEST_EXECUTABLE } = {}) {
+  const app = await startApp(profile, args, executable, "").catch((failure) => {
+    // Now and then the virtual display refuses a new client for a moment; that says nothing of the program, which is
+    // then started once more. Any other failure to start is the test's failure.
+    if (!/without a display connection|cannot open display/i.test(String(failure))) throw failure;
+    return startApp(profile, args, executable, "-again");
+  });
+  t.after(() => app.close());
+  await app.run(async () => {
+    while (document.readyState !== "complete" || !window.quizStorage) await new Promise((r) => setTimeout(r, 20));
+  });
+  return app;
+}
+
+/**
+ * @param {Profile} profile
+ * @param {string[]} args
+ * @param {string} executable
+ * @param {string} logSuffix
+ */
+async function startApp(profile, args, executable, logSuffix) {
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, ...profile.env },
     stdio: ["ignore", "ignore", "pipe"],
   });
   mkdirSync(LOG_FOLDER, { recursive: true });
-  const log = path.join(LOG_FOLDER, `${profile.applicationId}.log`);
+  const log = path.join(LOG_FOLDER, `${profile.applicationId}${logSuffix}.log`);
   driver.stderr?.pipe(createWriteStream(log));
   const address = `http://127.0.0.1:${port}`;
   for (let attempt = 0; ; attempt++) {
@@ -333,9 +353,8 @@ export async function launchApp(t, { profile = newProfile(), args = [], executab
     }
   }
   const capabilities = { "webkitgtk:browserOptions": { binary: executable, args } };
-  // A driver left running would keep the test's process alive after a failed start.
   // The driver waits without end for an application that died on its way up, so the wait has a bound, and the
-  // failure tells what the application said.
+  // failure tells what the application said. A driver left running would keep the test's process alive.
   const { sessionId } = await request(
     `${address}/session`,
     "POST",
@@ -349,10 +368,5 @@ export async function launchApp(t, { profile = newProfile(), args = [], executab
       .filter((line) => line && !line.startsWith("dbus-daemon"));
     throw new Error(`The application's window could not be driven (${failure.message}): ${said.slice(-5).join(" | ")}`);
   });
-  const app = new App(address, sessionId, driver, profile);
-  t.after(() => app.close());
-  await app.run(async () => {
-    while (document.readyState !== "complete" || !window.quizStorage) await new Promise((r) => setTimeout(r, 20));
-  });
-  return app;
+  return new App(address, sessionId, driver, profile);
 }
