@@ -200,10 +200,10 @@ export class App {
         await request(`${this.base}/element/${Object.values(element)[0]}/click`, "POST", {});
         return;
       } catch (failure) {
-        // A screen that draws its cards again may replace the one found before the click reaches it; a user would
-        // click the one that is there now.
-        if (attempt === 3 || !/stale element reference/.test(String(failure))) throw failure;
-        await pause(100);
+        // A screen that draws its cards again may replace the one found before the click reaches it, and a screen
+        // on its way in may not take clicks yet; a user would click the one that is there once it does.
+        if (attempt === 15 || !/stale element reference|element not interactable/.test(String(failure))) throw failure;
+        await pause(200);
       }
     }
   }
