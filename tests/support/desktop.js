@@ -67,12 +67,27 @@ async function typeInto(window, text) {
  */
 async function typeIntoFileDialog(title, keys, file) {
   const dialog = await waitForWindow(title);
-  await xdotool("windowfocus", "--sync", dialog);
-  await xdotool("key", "--window", dialog, keys);
-  await pause(300);
-  await typeInto(dialog, file);
-  await pause(300);
-  await xdotool("key", "--window", dialog, "Return");
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    await xdotool("windowfocus", "--sync", dialog);
+    await xdotool("key", "--window", dialog, keys);
+    await pause(300 * attempt);
+    await typeInto(dialog, file);
+    await pause(300 * attempt);
+    await xdotool("key", "--window", dialog, "Return");
+    // A dialog that took the path closes. On a busy machine the field may not have been open yet when the first keys
+    // came, and the dialog stays: the user types the path again, more slowly.
+    if (!(await staysOpen(title))) return;
+  }
+}
+
+/** Whether a window of this title is still there five seconds on. @param {string} title */
+async function staysOpen(title) {
+  for (let waited = 0; waited < 5000; waited += 100) {
+    const found = await xdotool("search", "--onlyvisible", "--name", title).catch(() => "");
+    if (!found) return false;
+    await pause(100);
+  }
+  return true;
 }
 
 /**
