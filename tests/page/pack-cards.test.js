@@ -269,7 +269,12 @@ test("a card opens the setup screen with its pack; a Studio card of the user's o
     window.AppRouter.navigate("library");
   });
   await page.click('#libraryGridArea [data-pack-id="night"] .poster-card-body');
-  await page.waitForFunction(() => document.querySelector("#setupQuizTitle")?.textContent === "Quiz <Night>");
+  // The pack's theme is read from storage after the screen is shown.
+  await page.waitForFunction(
+    () =>
+      document.querySelector("#setupQuizTitle")?.textContent === "Quiz <Night>" &&
+      document.body.dataset.theme !== "kettlequarry-classic",
+  );
   assert.deepEqual(
     await page.evaluate(() => ({
       screen: window.AppRouter.activeScreen,
