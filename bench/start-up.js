@@ -20,6 +20,9 @@ const run = promisify(execFile);
  * @property {{ pid: number, name: string, pssKiB: number, cpuMs: number }[]} processes
  */
 
+/** How long the first, uncounted start of each program runs on after its picture settles. */
+const SET_UP_MS = 8000;
+
 /**
  * @param {{ build: string, output: string }} places the build folder, and where the settled pictures and logs go
  * @param {{ repetitions: number, settleMs: number }} counts
@@ -33,10 +36,10 @@ export async function measureStartUp({ build, output }, { repetitions, settleMs 
    * @param {{ executable: string, args: string[], profile: import("../tests/support/app.js").Profile }} program
    * @returns {Promise<Start>}
    */
-  const start = async (name, { executable, args, profile }) => {
+  const start = async (name, { executable, args, profile }, settlingMs = settleMs) => {
     const log = path.join(output, `${name}.log`);
     const picture = path.join(output, `${name}.ppm`);
-    const options = ["--settle-ms", String(settleMs), "--log", log, "--picture", picture, "--", executable, ...args];
+    const options = ["--settle-ms", String(settlingMs), "--log", log, "--picture", picture, "--", executable, ...args];
     const { stdout } = await run(watch, options, { env: { ...process.env, ...profile.env }, timeout: 60_000 });
     return JSON.parse(stdout);
   };
@@ -46,9 +49,10 @@ export async function measureStartUp({ build, output }, { repetitions, settleMs 
     args: ["--report"],
     profile: newProfile(),
   };
-  // The first start of each sets up its profile and fills the disk's cache; it is not counted.
-  await start("application", application);
-  await start("empty-window", empty);
+  // The first start of each sets up its profile and fills the disk's cache; it is not counted. It runs long enough for
+  // what the page does once it has settled, such as keeping the font lists that this machine can use.
+  await start("application", application, SET_UP_MS);
+  await start("empty-window", empty, SET_UP_MS);
 
   /** @type {Start[]} */
   const starts = [];

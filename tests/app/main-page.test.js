@@ -289,6 +289,53 @@ test("Home comes up alone, a card opens the setup screen with its pack, and a re
   );
 });
 
+/**
+ * How Home's texts and each root font list lay out here: widths and heights in pixels.
+ * @param {App} app
+ */
+function typeOnHome(app) {
+  return app.ask(() => {
+    const lists = ["--font-system", "--font-controls", "--font-shell", "--font-code", "--kq-interface-font"];
+    const probes = lists.map((name) => {
+      const probe = document.createElement("span");
+      probe.style.cssText = `position: absolute; white-space: nowrap; font: 700 23px var(${name})`;
+      probe.textContent = "Round 3 — Quizzly Bears ⏸ ▶ 0123";
+      document.body.append(probe);
+      const { width, height } = probe.getBoundingClientRect();
+      probe.remove();
+      return `${name} ${width}×${height}`;
+    });
+    const texts = [...document.querySelectorAll("#homeScreen h1, #homeScreen h2, #homeScreen p, .sidebar a")]
+      .filter((element) => element.getClientRects().length > 0)
+      .map((element) => {
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const { width, height } = range.getBoundingClientRect();
+        return `${element.textContent?.trim()} ${width}×${height}`;
+      });
+    return [...probes, ...texts];
+  });
+}
+
+test("the second start sets font lists without the names this machine lacks, and the type stays the same", async (t) => {
+  const profile = newProfile();
+  const first = await launchApp(t, { profile });
+  await settle(first);
+  const before = await typeOnHome(first);
+  const stored = JSON.parse(await first.until(() => localStorage.getItem("kq.fontLists") ?? ""));
+  const shell = stored["--font-shell"];
+  // No machine but Apple's has a font named -apple-system or BlinkMacSystemFont.
+  assert.ok(shell.list.startsWith("-apple-system, BlinkMacSystemFont, "), shell.list);
+  assert.ok(shell.list.endsWith(shell.installed) && shell.installed.length < shell.list.length - 30, shell.installed);
+  await first.close();
+
+  const again = await launchApp(t, { profile });
+  await settle(again);
+  const set = await again.ask(() => document.documentElement.style.getPropertyValue("--font-shell"));
+  assert.equal(set, shell.installed);
+  assert.deepEqual(await typeOnHome(again), before);
+});
+
 test("a library file that is corrupt, or holds garbage, leaves a working Home", async (t) => {
   /** @type {[string, string[]][]} A registry's entry is a pack, even when its folder is gone. */
   const cases = [

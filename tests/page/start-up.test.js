@@ -34,6 +34,7 @@ test("garbage under any key of the store still starts on a working Home", async 
     "kettlequarry.catalogue.v1",
     "kq.appUpdate.lastCheckAt",
     "kq.appUpdate.dismissedVersion",
+    "kq.fontLists",
   ];
   const garbage = [
     "{not json",
@@ -166,6 +167,47 @@ test("the appearance, favourites, teams and active pack survive a restart; a pac
     await page.evaluate(() => [window.currentQuizName, localStorage.getItem("triviaNight.activePackId")]),
     ["KettleQuarry Showcase", "night"],
   );
+});
+
+test("a stored font list takes the place of the declared one only as its tail, and only while it is declared so", async (t) => {
+  const page = await openPage(t);
+  const declared = await page.evaluate(() =>
+    getComputedStyle(document.documentElement)
+      .getPropertyValue("--font-shell")
+      .split(",")
+      .map((name) => name.trim()),
+  );
+  const list = declared.join(", ");
+  assert.ok(declared.includes("Arial") && declared.at(-1) === "sans-serif", list);
+  /** @type {[unknown, string][]} stored for the list, and what then stands in for it */
+  const cases = [
+    [{ list, installed: "Arial, sans-serif" }, "Arial, sans-serif"],
+    [{ list: list.replaceAll(", ", ",\n  "), installed: "sans-serif" }, "sans-serif"],
+    [{ list: list.replace("Arial", "Verdana"), installed: "sans-serif" }, ""],
+    [{ list, installed: "Comic Sans MS, sans-serif" }, ""],
+    [{ list, installed: "Arial" }, ""],
+    [{ list, installed: "" }, ""],
+    [{ list, installed: "sans-serif; color: red" }, ""],
+    [{ list }, ""],
+    ["sans-serif", ""],
+  ];
+  for (const [entry, expected] of cases) {
+    await page.evaluate(
+      (stored) => localStorage.setItem("kq.fontLists", JSON.stringify({ "--font-shell": stored })),
+      entry,
+    );
+    await reloadPage(page);
+    const set = await page.evaluate(() => document.documentElement.style.getPropertyValue("--font-shell"));
+    assert.equal(set, expected, JSON.stringify(entry));
+  }
+  // Once the page has settled it measures the lists again, and keeps each as a tail of itself.
+  await page.evaluate(() => localStorage.removeItem("kq.fontLists"));
+  await reloadPage(page);
+  const measured = JSON.parse(
+    await (await page.waitForFunction(() => localStorage.getItem("kq.fontLists") ?? "")).jsonValue(),
+  );
+  assert.equal(measured["--font-shell"].list, list);
+  assert.ok(list.endsWith(measured["--font-shell"].installed) && measured["--font-shell"].installed !== list);
 });
 
 test("System Default follows the system's scheme as it changes; a chosen one stays", async (t) => {
