@@ -9,6 +9,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { launchApp, newProfile, pause } from "../support/app.js";
 import { waitForWindow, xdotool } from "../support/desktop.js";
+import { launchQuiz } from "../support/game.js";
 import { makePackage, pagePicture, sha256, startPackServer } from "../support/pack-server.js";
 import { untilScreen } from "../support/screens.js";
 
@@ -326,8 +327,7 @@ test("browse, search, filter and sort the catalogue, install a pack and play it"
   await app.until(() => document.querySelector('#libraryGridArea [data-pack-id="pub-classics"]'));
   await app.click('#libraryGridArea [data-pack-id="pub-classics"] [data-action="play"]');
   await app.until(() => document.querySelector("#setupQuizTitle")?.textContent === "Pub Classics");
-  await app.click("#runQuizButton");
-  await untilScreen(app, "welcome");
+  await launchQuiz(app);
   await app.click("#startButton");
   const question = await app.until(() => document.querySelector("#questionText")?.textContent);
   assert.equal(question, "Pub Classics: round 1, question 1?");
@@ -647,7 +647,7 @@ test("with no network at all the application starts and works, and Discover says
   await app.until(() => document.querySelector('#libraryGridArea [data-pack-id="default"]'));
   await app.click('#libraryGridArea [data-pack-id="default"] [data-action="play"]');
   await untilScreen(app, "setup");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await app.until(() => document.querySelector("#questionText")?.textContent);
 

@@ -8,6 +8,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { launchApp, newProfile } from "../support/app.js";
 import { chooseInFileDialog, saveInFileDialog } from "../support/desktop.js";
+import { launchQuiz } from "../support/game.js";
 import { typeInto } from "../support/keyboard.js";
 import { look, untilScreen } from "../support/screens.js";
 
@@ -210,7 +211,7 @@ test("a pack of every kind goes from an empty editor through a restart, a move, 
   await untilPictureLoads(app, `#featuredGridArea [data-pack-id="${firstId}"] img`);
   await clickWhenThere(app, `#featuredGridArea [data-pack-id="${firstId}"] h4`);
   await app.until(() => document.getElementById("setupQuizTitle")?.textContent === "Pub Night Café");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await app.click("#nextButton");
   await untilPictureLoads(app, "#mediaArea img");

@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { launchApp, pause } from "../support/app.js";
 import { waitForWindow, xdotool } from "../support/desktop.js";
-import { chooseSettings, onToBreak, openPack, storePack } from "../support/game.js";
+import { chooseSettings, launchQuiz, onToBreak, openPack, storePack } from "../support/game.js";
 import { pressKeys, typeInto } from "../support/keyboard.js";
 import { LONG_OPTIONS, LONG_QUESTION, questionOverflow, WINDOW_SIZES } from "../support/question-room.js";
 import { look, screenOf, textOf, untilScreen } from "../support/screens.js";
@@ -56,13 +56,13 @@ test("every built-in question, and the longest a pack may hold, fits above the f
     await untilScreen(app, "home");
     for (const packId of ["default", "music", "abc", "long"]) {
       await openPack(app, packId);
-      await app.click("#runQuizButton");
+      await launchQuiz(app);
       assert.deepEqual(await measureEveryQuestion(app), [], `${packId} at ${width}×${height}`);
       await app.click("#restartButton2");
       await untilScreen(app, "home");
     }
     await openPack(app, "long");
-    await app.click("#runQuizButton");
+    await launchQuiz(app);
     await app.click("#startButton");
     for (const type of ["mc", "image", "music"]) {
       await look(app, `game-long-${type}-${width}x${height}`);
@@ -152,7 +152,7 @@ for (const theme of THEMES) {
     await pressKeys(app, "Escape");
     await pause(300);
 
-    await app.click("#runQuizButton");
+    await launchQuiz(app);
     await shot("03-welcome");
     await app.click("#startButton");
     await pause(2200);
@@ -204,7 +204,7 @@ for (const theme of THEMES) {
     await app.click("#playAgainButton");
     await app.click("#removeAllTeamsButton");
     await chooseSettings(app, { timed: false, theme });
-    await app.click("#runQuizButton");
+    await launchQuiz(app);
     await app.click("#startButton");
     for (let round = 0; round < 2; round++) {
       await onToBreak(app);

@@ -5,7 +5,7 @@ import { existsSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { launchApp, pause } from "../support/app.js";
-import { chooseSettings, clipOf, markRound, onToBreak, openPack, storePack } from "../support/game.js";
+import { chooseSettings, clipOf, launchQuiz, markRound, onToBreak, openPack, storePack } from "../support/game.js";
 import { pressKeys, typeInto } from "../support/keyboard.js";
 import { look, screenOf, textOf, untilScreen } from "../support/screens.js";
 
@@ -22,8 +22,7 @@ test("the showcase is played with teams from its card to a tied podium, its firs
   await chooseSettings(app, { timed: true, seconds: 5, countdown: 1 });
   await look(app, "game-setup");
 
-  await app.click("#runQuizButton");
-  await untilScreen(app, "welcome");
+  await launchQuiz(app);
   await app.click("#startButton");
   await untilScreen(app, "splash");
   await untilScreen(app, "question");
@@ -105,7 +104,7 @@ test("stored clips, WAV and MP3, play and show their length, and a missing or co
     "broken.png": [...Buffer.from("Nor is this a picture.")],
   });
   await openPack(app, "stored-clips");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await untilScreen(app, "question");
 
@@ -170,7 +169,7 @@ test("a clip that arrives late never plays over the next question", async (t) =>
   });
   await openPack(app, "late-clips");
   await chooseSettings(app, { timed: true, seconds: 30, countdown: 1 });
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await untilScreen(app, "question");
   await app.click("#audioPlayPauseBtn");
@@ -280,7 +279,7 @@ test("a pack with an empty first round, a gap and a fractional last round is pla
   await openPack(app, "gaps");
   await typeInto(app, "#teamNameInput", "Owls");
   await pressKeys(app, "Enter");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   /** The screen after a press, and the toast that it showed, taken down so that the next press shows its own. */
   const afterPressing = async (/** @type {string} */ button) => {
     await app.click(button);
@@ -319,7 +318,7 @@ test("in the desktop application Home asks only when scores would be lost, and a
   await openPack(app, "default");
   await typeInto(app, "#teamNameInput", "Owls");
   await pressKeys(app, "Enter");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await untilScreen(app, "question");
   const dialogShows = () => app.run(() => document.querySelector("#confirmationModalOverlay")?.checkVisibility());
@@ -330,7 +329,7 @@ test("in the desktop application Home asks only when scores would be lost, and a
   assert.equal(await dialogShows(), false);
 
   await openPack(app, "default");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await onToBreak(app);
   await markRound(app, [7]);
@@ -361,7 +360,7 @@ test("in the desktop application Home asks only when scores would be lost, and a
 test("keys pressed as fast as they come over the clips never lock the window, and the clip shown still plays", async (t) => {
   const app = await launchApp(t);
   await openPack(app, "default");
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   await untilScreen(app, "question");
   // On to the round of clips, and then back and forth over them while each is still being opened.

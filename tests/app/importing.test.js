@@ -9,6 +9,7 @@ import { test } from "node:test";
 import { strToU8, zipSync } from "fflate";
 import { launchApp, newProfile, pause } from "../support/app.js";
 import { chooseInFileDialog, dragFiles } from "../support/desktop.js";
+import { launchQuiz } from "../support/game.js";
 import { look, untilScreen } from "../support/screens.js";
 
 /** @typedef {import("../support/app.js").App} App */
@@ -212,7 +213,7 @@ test("a real drag imports the first file once, and during a quiz the game goes o
   await app.until(() => document.getElementById("setupQuizTitle")?.textContent === "KettleQuarry Showcase");
   await dragFiles([first], { x: 700, y: 500 }, { drop: false });
   assert.deepEqual(await overlayShowings(), [true, false]);
-  await app.click("#runQuizButton");
+  await launchQuiz(app);
   await app.click("#startButton");
   const question = await app.until(() => document.getElementById("questionText")?.textContent);
   await dragFiles([during], { x: 700, y: 500 });

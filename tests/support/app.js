@@ -202,10 +202,29 @@ export class App {
       } catch (failure) {
         // A screen that draws its cards again may replace the one found before the click reaches it, and a screen
         // on its way in may not take clicks yet; a user would click the one that is there once it does.
-        if (attempt === 15 || !/stale element reference|element not interactable/.test(String(failure))) throw failure;
+        if (!/stale element reference|element not interactable/.test(String(failure))) throw failure;
+        if (attempt === 15) throw new Error(`${failure} ${JSON.stringify(await this.whereIs(selector))}`);
         await pause(200);
       }
     }
+  }
+
+  /**
+   * Where an element is, as a test that could not click it needs to tell.
+   * @param {string} selector
+   */
+  whereIs(selector) {
+    return this.ask((selector) => {
+      const element = document.querySelector(selector);
+      const box = element?.getBoundingClientRect();
+      return {
+        screen: document.body.dataset.activeScreen,
+        box: box && [box.x, box.y, box.width, box.height].map(Math.round),
+        window: [innerWidth, innerHeight],
+        style: element && getComputedStyle(element).visibility,
+        hidden: element?.closest("[hidden]")?.id ?? null,
+      };
+    }, selector);
   }
 
   /** Saves the window's page as build/screenshots/NAME.png and answers the file. @param {string} name */

@@ -48,6 +48,21 @@ export async function openPack(app, packId) {
 }
 
 /**
+ * Presses Launch Quiz on the setup screen and waits for the welcome screen. In a short window the button sits below
+ * the fold, and a click that meets it while it is being scrolled to may land beside it; a host would press it again.
+ * @param {App} app
+ */
+export async function launchQuiz(app) {
+  for (let attempt = 1; ; attempt++) {
+    await app.click("#runQuizButton");
+    const left = await app.untilWithin(3000, () => document.body.dataset.activeScreen !== "setup").catch(() => false);
+    if (left) return untilScreen(app, "welcome");
+    if (attempt === 3)
+      throw new Error(`Launch Quiz stayed on setup: ${JSON.stringify(await app.whereIs("#runQuizButton"))}`);
+  }
+}
+
+/**
  * Chooses the game settings as the host would on the setup screen.
  * @param {App} app
  * @param {{ timed?: boolean, seconds?: number, countdown?: number, theme?: string }} settings
