@@ -9,7 +9,7 @@
  */
 import { readKey, writeKey } from "../base/key-value.js";
 
-export const FONT_LISTS_KEY = "kq.fontLists";
+const FONT_LISTS_KEY = "kq.fontLists";
 
 const LISTS = [
   "--font-system",
