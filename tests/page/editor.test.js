@@ -306,6 +306,8 @@ test("a CSV file loads as a spreadsheet wrote it, and only with the user's word 
     "2,MC,,Plus grand océan ?,b,,Atlantique,Pacifique,Indien,Arctique\r\n";
 
   await load("Quiz-Night.csv", spreadsheet);
+  // The file is read after the picker closes.
+  await page.waitForFunction(() => document.getElementById("creatorDraftStatusText")?.textContent?.startsWith("✅"));
   assert.equal(await statusOf(page), '✅ Loaded 2 questions from "Quiz-Night.csv"');
   assert.equal(await page.inputValue("#creatorQuizName"), "Quiz Night");
   assert.equal(await page.inputValue(control(0, "question")), 'Which city is\ncalled "the Big Apple"?');
@@ -316,6 +318,7 @@ test("a CSV file loads as a spreadsheet wrote it, and only with the user's word 
   assert.equal(await hasChanges(page), true);
 
   await load("other.csv", "round,type,question,answer,media\n1,text,Q,A,\n");
+  await page.waitForSelector("#confirmationModalOverlay:not([hidden])");
   assert.equal(await confirmTitle(page), "Replace all questions?");
   await page.click("#confirmationModalCancelBtn");
   await page.waitForFunction(() => document.getElementById("creatorDraftStatusText")?.textContent?.startsWith("CSV"));
