@@ -1,5 +1,5 @@
 # What `cmake --install` lays out and what CPack packs: the program, its desktop entry and file type, the icon and
-# the notices of what it carries from others.
+# the copyright file with the notices of what it carries from others, and the changelog.
 
 include(GNUInstallDirs)
 
@@ -17,29 +17,43 @@ foreach(icon IN LISTS KQ_ICONS)
           RENAME "${KQ_APP_IDENTIFIER}.png")
 endforeach()
 
-# The ZIP library travels inside the page; the JSON library inside the program.
-set(KQ_NOTICES "${KQ_GENERATED}/THIRD-PARTY-NOTICES")
+# The Debian copyright file: the program's own licence and the works of others that it carries (the ZIP library
+# inside the page, the JSON library inside the program), each with its holders as its own notice names them.
+set(KQ_PACKAGE_CONTACT "KettleQuarry <hello@${KQ_SITE_DOMAIN}>")
 file(READ "${CMAKE_CURRENT_SOURCE_DIR}/node_modules/fflate/LICENSE" KQ_FFLATE_LICENCE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" KQ_FFLATE_COPYRIGHT "${KQ_FFLATE_LICENCE}")
+set(KQ_FFLATE_COPYRIGHT "${CMAKE_MATCH_1}")
 file(READ /usr/share/doc/nlohmann-json3-dev/copyright KQ_JSON_LICENCE)
-file(CONFIGURE OUTPUT "${KQ_NOTICES}" CONTENT [[
-KettleQuarry Trivia carries these works of others.
+string(REGEX MATCH "Copyright: ([^\n]+)" KQ_JSON_COPYRIGHT "${KQ_JSON_LICENCE}")
+set(KQ_JSON_COPYRIGHT "${CMAKE_MATCH_1}")
+if(NOT KQ_FFLATE_COPYRIGHT OR NOT KQ_JSON_COPYRIGHT)
+  message(FATAL_ERROR "The copyright holders of fflate or nlohmann-json could not be read from their notices")
+endif()
+configure_file(packaging/copyright.in "${KQ_GENERATED}/copyright" @ONLY)
+install(FILES "${KQ_GENERATED}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
-== fflate (ZIP reading and writing in the page)
-
-@KQ_FFLATE_LICENCE@
-
-== JSON for Modern C++ (in the program)
-
-@KQ_JSON_LICENCE@
-]] @ONLY)
-install(FILES "${KQ_NOTICES}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The changelog, compressed as Debian's tools expect it.
+configure_file(packaging/changelog.in "${KQ_GENERATED}/changelog" @ONLY)
+add_custom_command(OUTPUT "${KQ_GENERATED}/changelog.gz" COMMAND gzip -9nf -k "${KQ_GENERATED}/changelog"
+                   DEPENDS "${KQ_GENERATED}/changelog" VERBATIM)
+add_custom_target(kq_changelog ALL DEPENDS "${KQ_GENERATED}/changelog.gz")
+install(FILES "${KQ_GENERATED}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kettlequarry-trivia)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "KettleQuarry <hello@${KQ_SITE_DOMAIN}>")
+set(CPACK_PACKAGE_CONTACT "${KQ_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Host pub-quiz evenings from one laptop and a projector")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_PACKAGE_DESCRIPTION
+    "KettleQuarry Trivia runs a quiz evening on the laptop that drives the
+projector. It plays a pack of questions round by round, with pictures, sound
+clips, an optional countdown and timer, reveals each round's answers, keeps
+the teams' scores and closes on a leaderboard. Packs come built in, are
+written in its editor, are imported from package files or CSV spreadsheets,
+or are installed from an online catalogue; answer sheets print for the
+players.")
+# misc rather than games: Debian keeps the programs of games in /usr/games, and this one lives in /usr/bin.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)

@@ -8,7 +8,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtk-3-dev libwebkit2gtk-4.1-
 # To run it: clips, and the page's symbols.
 RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-symbola)
 # To make its Debian package (scripts/package), and to check one.
-PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info)
+PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info lintian)
 # To check and test it, without the user's display.
 TEST_PACKAGES=(googletest libglib2.0-bin xvfb xauth x11-xserver-utils webkit2gtk-driver dbus-daemon
   chromium clang-format clang-tidy xdotool poppler-utils openssl zip unzip p7zip-full python3)

@@ -3,7 +3,7 @@
  * and a desktop entry that takes the program's files.
  */
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -23,34 +23,36 @@ let tree = "";
 let control = {};
 /** @type {string[]} */
 let files = [];
+let deb = "";
 
 before(() => {
   folder = mkdtempSync(path.join(tmpdir(), "kettlequarry-package-"));
   run("cpack", ["-G", "DEB", "--config", path.join(BUILD, "CPackConfig.cmake"), "-B", folder]);
-  const deb = readdirSync(folder).find((name) => name.endsWith(".deb"));
-  assert.ok(deb, "CPack made no package");
-  const file = path.join(folder, deb);
+  const name = readdirSync(folder).find((entry) => entry.endsWith(".deb"));
+  assert.ok(name, "CPack made no package");
+  deb = path.join(folder, name);
   control = Object.fromEntries(
-    ["Package", "Version", "Depends", "Section"].map((field) => [field, run("dpkg-deb", ["-f", file, field]).trim()]),
+    ["Package", "Version", "Depends", "Section"].map((field) => [field, run("dpkg-deb", ["-f", deb, field]).trim()]),
   );
-  files = run("dpkg-deb", ["-c", file])
+  files = run("dpkg-deb", ["-c", deb])
     .split("\n")
     .filter((line) => line && !line.endsWith("/"))
     .map((line) => line.slice(line.indexOf("./") + 1));
   tree = path.join(folder, "tree");
-  run("dpkg-deb", ["-x", file, tree]);
+  run("dpkg-deb", ["-x", deb, tree]);
 });
 
 after(() => rmSync(folder, { recursive: true, force: true }));
 
-test("the package holds the program, its desktop entry, file type, icons and notices, and nothing else", () => {
+test("the package holds the program, its desktop entry, file type, icons, copyright and changelog, and nothing else", () => {
   const sizes = [16, 24, 32, 48, 64, 128, 256, 512];
   assert.deepEqual(
     files.sort(),
     [
       "/usr/bin/kettlequarry-trivia",
       `/usr/share/applications/${ID}.desktop`,
-      "/usr/share/doc/kettlequarry-trivia/THIRD-PARTY-NOTICES",
+      "/usr/share/doc/kettlequarry-trivia/changelog.gz",
+      "/usr/share/doc/kettlequarry-trivia/copyright",
       ...sizes.map((size) => `/usr/share/icons/hicolor/${size}x${size}/apps/${ID}.png`),
       `/usr/share/mime/packages/${ID}.xml`,
     ].sort(),
@@ -61,9 +63,16 @@ test("the package holds the program, its desktop entry, file type, icons and not
     const header = readFileSync(path.join(tree, `usr/share/icons/hicolor/${size}x${size}/apps/${ID}.png`));
     assert.deepEqual([header.readUInt32BE(16), header.readUInt32BE(20)], [size, size], `the ${size} icon's size`);
   }
-  const notices = readFileSync(path.join(tree, "usr/share/doc/kettlequarry-trivia/THIRD-PARTY-NOTICES"), "utf8");
-  assert.match(notices, /== fflate[\s\S]*MIT License/);
-  assert.match(notices, /== JSON for Modern C\+\+[\s\S]*Niels Lohmann/);
+  const copyright = readFileSync(path.join(tree, "usr/share/doc/kettlequarry-trivia/copyright"), "utf8");
+  assert.match(copyright, /Files: node_modules\/fflate\/\*\nCopyright: \d{4} Arjun Barrett\nLicense: Expat/);
+  assert.match(copyright, /Files: nlohmann\/\*\nCopyright: [\d-]+ Niels Lohmann\nLicense: Expat/);
+});
+
+test("lintian finds no error in the package", () => {
+  const lintian = spawnSync("lintian", ["--fail-on", "error", "--no-tag-display-limit", deb], { encoding: "utf8" });
+  assert.equal(lintian.error, undefined, "lintian could not be started");
+  assert.doesNotMatch(lintian.stdout, /^E: /m, lintian.stdout);
+  assert.equal(lintian.status, 0, lintian.stdout + lintian.stderr);
 });
 
 test("the package needs at run time what the program finds at run time, and nothing for building", () => {
