@@ -74,6 +74,25 @@ export function mediaSourceOf({ editingId, sourceQuizId }, targetId) {
 }
 
 /**
+ * Where a pack goes and what it leaves behind.
+ * @typedef {object} StorePlan
+ * @property {string} targetId when it names another of the user's packs, the user agreed to replace that one
+ * @property {string | null} movesFrom the stored pack that the editor moves away from, deleted once the pack is saved
+ * @property {PackData} record
+ */
+
+/**
+ * Stores the pack under its target. A pack that stands there is replaced by the save itself, which leaves it whole
+ * when the save fails; the old pack of a move is deleted only once the new one is stored with all its media.
+ * @param {{ saveQuiz(id: string, packData: PackData): Promise<void>, deleteQuiz(id: string): Promise<void> }} storage
+ * @param {StorePlan} plan
+ */
+export async function storePack(storage, { targetId, movesFrom, record }) {
+  await storage.saveQuiz(targetId, record);
+  if (movesFrom) await storage.deleteQuiz(movesFrom);
+}
+
+/**
  * The draft of an edit, kept under `triviaNight.creatorDraft`.
  * @param {DetailsForm} form
  * @param {string | null} editingId

@@ -9,7 +9,7 @@ import { readDetailsForm } from "./details-form.js";
 import { markCreatorSaved } from "./draft.js";
 import { updatePackActionButtons } from "./hooks.js";
 import { refusalOf } from "./pack-checks.js";
-import { mediaSourceOf, packRecord } from "./pack-record.js";
+import { mediaSourceOf, packRecord, storePack } from "./pack-record.js";
 import { scrollToCard } from "./question-grid.js";
 import { clearCreatorTempUrls, creator } from "./state.js";
 import { setCreatorStatus } from "./status.js";
@@ -18,14 +18,7 @@ import { switchCreatorTab } from "./tabs.js";
 /** @typedef {import("./pack-checks.js").Refusal} Refusal */
 /** @typedef {import("./pack-checks.js").StoringAction} StoringAction */
 
-/**
- * Where a pack goes and what it leaves behind.
- * @typedef {object} StorePlan
- * @property {string} targetId
- * @property {string | null} movesFrom the stored pack that the editor moves away from, deleted once the pack is saved
- * @property {boolean} replacesOther the target is another pack of the user's, which they agreed to replace
- * @property {PackData} record
- */
+/** @typedef {import("./pack-record.js").StorePlan} StorePlan */
 
 /** What the editor is when a save begins, to tell afterwards what the save covered. */
 const snapshot = () => ({
@@ -121,19 +114,7 @@ async function planStore(knownTarget, record) {
     }
   }
   const movesFrom = creator.editingId !== null && creator.editingId !== targetId ? creator.editingId : null;
-  return { targetId, movesFrom, replacesOther: isOtherEditable, record };
-}
-
-/**
- * The old pack of a move is deleted only once the new one is stored with all its media.
- * @param {StorePlan} plan
- */
-async function storePack({ targetId, movesFrom, replacesOther, record }) {
-  const mediaSource = record._copyMediaFromQuizId;
-  // Copied media never overwrite a file that is there, so the pack being replaced must not be there to clash.
-  if (replacesOther && mediaSource && mediaSource !== targetId) await window.quizStorage.deleteQuiz(targetId);
-  await window.quizStorage.saveQuiz(targetId, record);
-  if (movesFrom) await window.quizStorage.deleteQuiz(movesFrom);
+  return { targetId, movesFrom, record };
 }
 
 /**
@@ -143,7 +124,7 @@ async function storePack({ targetId, movesFrom, replacesOther, record }) {
  */
 async function planAndStore({ knownTarget, record }) {
   const plan = await planStore(knownTarget, record);
-  if (plan) await storePack(plan);
+  if (plan) await storePack(window.quizStorage, plan);
   return plan;
 }
 

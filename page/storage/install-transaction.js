@@ -52,11 +52,11 @@ export async function undoUnfinishedInstall(api) {
  * Puts a new folder and a new entry in a pack's place, both or neither.
  *
  * @param {NativeFsApi} api
- * @param {PackRegistryEntry} entry
- * @param {(folder: string) => Promise<void>} fill writes the pack's files into an empty folder
+ * @param {string} id
+ * @param {(folder: string) => Promise<PackRegistryEntry>} fill writes the pack's files into an empty folder, and
+ *   answers the pack's entry
  */
-export async function installPack(api, entry, fill) {
-  const { id } = entry;
+export async function installPack(api, id, fill) {
   const registry = await _readRegistry(api);
   /** @type {Note} */
   const note = { id, hadFolder: await api.exists(packFolder(id)), entry: registry.get(id) };
@@ -65,7 +65,7 @@ export async function installPack(api, entry, fill) {
     await _writeAtomic(api, NOTE_FILE, JSON.stringify(note));
     await removeFolder(api, stagingFolder(id));
     await api.mkdir(stagingFolder(id));
-    await fill(stagingFolder(id));
+    const entry = await fill(stagingFolder(id));
     if (note.hadFolder) await api.rename(packFolder(id), REPLACED_PACK);
     await api.rename(stagingFolder(id), packFolder(id));
     await writeRegistry(api, registry.set(id, entry), JsonLayout.indented);

@@ -1,12 +1,20 @@
 import { isSafePackId, namesPackFolder } from "../packs/pack-id.js";
 import { BrowserStorageDriver } from "./browser-driver.js";
 import { ensureFolder } from "./files.js";
+import { installPack } from "./install-transaction.js";
 import { deletePackFolder, settleInterruptedChanges, writeSavedPack } from "./interrupted-changes.js";
-import { JsonLayout } from "./json.js";
+import { indentedJson, JsonLayout } from "./json.js";
 import { isInMediaFolder } from "./media-reference.js";
 import { migrateToPackFolders } from "./migrations.js";
 import { NativeFsApi } from "./native-fs-api.js";
-import { packFolder, QUIZZES_FOLDER, readQuizFile, requireSafePackId, writeQuizFile } from "./pack-folder.js";
+import {
+  mediaFolder,
+  packFolder,
+  QUIZZES_FOLDER,
+  readQuizFile,
+  requireSafePackId,
+  writeQuizFile,
+} from "./pack-folder.js";
 import { copyMedia, pruneMedia, storeMedia } from "./pack-media.js";
 import { manifestOf, markedOfficial, metadataOf } from "./pack-records.js";
 import { exportPackage } from "./package-export.js";
@@ -14,6 +22,29 @@ import { installPackage } from "./package-install.js";
 import { PendingSave } from "./pending-save.js";
 import { _readRegistry, registerUnlistedPacks, removeRegistryEntry, writeRegistry } from "./registry.js";
 import { storedFileUrl } from "./stored-file-url.js";
+
+/**
+ * Puts together, apart from the library, a pack that takes another pack's media into the place of a stored pack. The
+ * stored pack's own files would otherwise stand in for copied ones of the same name, and it must stay whole until the
+ * new pack is.
+ *
+ * @param {NativeFsApi} api
+ * @param {string} folder empty
+ * @param {string} id
+ * @param {string} sourceId
+ * @param {PendingSave} save
+ * @returns {Promise<PackRegistryEntry>}
+ */
+async function assembleReplacement(api, folder, id, sourceId, save) {
+  await copyMedia(api, sourceId, folder, save.slots);
+  await storeMedia(api, folder, save.slots);
+  const pack = save.storedForm();
+  const metadata = metadataOf(pack);
+  await api.writeTextFile(`${folder}/quiz.json`, indentedJson({ ...metadata, questions: pack.questions }));
+  await api.writeTextFile(`${folder}/manifest.json`, indentedJson(manifestOf(id, metadata)));
+  await pruneMedia(api, folder, save.slots);
+  return { id, ...metadata, source: "local" };
+}
 
 /**
  * Keeps the packs as files below the app-local-data directory: `library.json`, and a folder for each pack.
@@ -86,10 +117,18 @@ export class NativeFsStorageDriver {
     const save = new PendingSave(packData);
     await settleInterruptedChanges(api);
 
-    await ensureFolder(api, packFolder(id));
     const sourceId = packData._copyMediaFromQuizId;
-    if (sourceId && sourceId !== id) await copyMedia(api, sourceId, id, save.slots);
-    await storeMedia(api, id, save.slots);
+    const copiesFrom = sourceId && sourceId !== id ? sourceId : null;
+    const hasMediaToCopy = copiesFrom !== null && (await api.exists(mediaFolder(copiesFrom)));
+    if (copiesFrom !== null && hasMediaToCopy && (await _readRegistry(api)).has(id)) {
+      await installPack(api, id, (folder) => assembleReplacement(api, folder, id, copiesFrom, save));
+      save.finish();
+      return;
+    }
+
+    await ensureFolder(api, packFolder(id));
+    if (copiesFrom) await copyMedia(api, copiesFrom, packFolder(id), save.slots);
+    await storeMedia(api, packFolder(id), save.slots);
 
     const pack = save.storedForm();
     const metadata = metadataOf(pack);
@@ -99,7 +138,7 @@ export class NativeFsStorageDriver {
       { id, ...metadata, source: "local" },
       manifestOf(id, metadata),
     );
-    await pruneMedia(api, id, save.slots);
+    await pruneMedia(api, packFolder(id), save.slots);
     save.finish();
   }
 

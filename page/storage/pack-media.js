@@ -8,7 +8,10 @@ import {
   sanitizeRelativeMediaPath,
   storedReference,
 } from "./media-reference.js";
-import { mediaFolder, packFolder } from "./pack-folder.js";
+import { mediaFolder } from "./pack-folder.js";
+
+/** @param {string} folder a pack's folder, or the folder where a pack is being put together */
+const mediaIn = (folder) => `${folder}/media`;
 
 /**
  * @param {Uint8Array} first
@@ -30,15 +33,21 @@ const numberedName = (name, number) => (number === 1 ? name : name.replace(/(\.[
  *
  * @param {NativeFsApi} api
  * @param {string} sourceId
- * @param {string} id
+ * @param {string} folder
  * @param {MediaSlot[]} slots
  */
-export async function copyMedia(api, sourceId, id, slots) {
+export async function copyMedia(api, sourceId, folder, slots) {
   if (await api.exists(mediaFolder(sourceId))) {
-    await _copyDirectoryRecursive(api, mediaFolder(sourceId), mediaFolder(id));
-  } else if (slots.some((slot) => !slot.pickedFile && isFileReference(sanitizeRelativeMediaPath(slot.reference)))) {
-    throw new Error(`Cannot copy quiz media: source folder for ${sourceId} is missing.`);
+    await _copyDirectoryRecursive(api, mediaFolder(sourceId), mediaIn(folder));
+    return;
   }
+  // A move that was cut off once its old pack had gone brought the media along already.
+  const packFiles = new Set(await filesBelow(api, folder));
+  const lacksFile = (/** @type {MediaSlot} */ { reference, pickedFile }) =>
+    !pickedFile &&
+    isFileReference(sanitizeRelativeMediaPath(reference)) &&
+    !packFiles.has(storedReference(reference, packFiles));
+  if (slots.some(lacksFile)) throw new Error(`Cannot copy quiz media: source folder for ${sourceId} is missing.`);
 }
 
 /**
@@ -46,17 +55,17 @@ export async function copyMedia(api, sourceId, id, slots) {
  * name the file, and the pack as last saved needs it until this save is complete.
  *
  * @param {NativeFsApi} api
- * @param {string} id
+ * @param {string} folder
  * @param {Set<string>} packFiles gains the new file
  * @param {string} name
  * @param {Uint8Array} bytes
  */
-async function storeFile(api, id, packFiles, name, bytes) {
+async function storeFile(api, folder, packFiles, name, bytes) {
   for (let number = 1; ; number++) {
     const reference = MEDIA_PREFIX + numberedName(name, number);
-    const path = `${packFolder(id)}/${reference}`;
+    const path = `${folder}/${reference}`;
     if (!packFiles.has(reference)) {
-      await ensureFolder(api, mediaFolder(id));
+      await ensureFolder(api, mediaIn(folder));
       await api.writeFile(path, bytes);
       packFiles.add(reference);
       return reference;
@@ -69,15 +78,21 @@ async function storeFile(api, id, packFiles, name, bytes) {
  * Stores the picked files, sets every slot to its stored reference, and fails when one of them names no file.
  *
  * @param {NativeFsApi} api
- * @param {string} id
+ * @param {string} folder
  * @param {MediaSlot[]} slots
  */
-export async function storeMedia(api, id, slots) {
-  const packFiles = new Set(await filesBelow(api, packFolder(id)));
+export async function storeMedia(api, folder, slots) {
+  const packFiles = new Set(await filesBelow(api, folder));
   for (const slot of slots) {
     if (slot.pickedFile) {
       const name = (slot.role === "cover" ? "cover_" : "") + safeFileName(slot.pickedFile.name);
-      slot.reference = await storeFile(api, id, packFiles, name, new Uint8Array(await slot.pickedFile.arrayBuffer()));
+      slot.reference = await storeFile(
+        api,
+        folder,
+        packFiles,
+        name,
+        new Uint8Array(await slot.pickedFile.arrayBuffer()),
+      );
     } else {
       slot.reference = storedReference(slot.reference, packFiles);
     }
@@ -90,18 +105,18 @@ export async function storeMedia(api, id, slots) {
  * Removes the files directly in the media folder that no slot names. A failure costs only disk space.
  *
  * @param {NativeFsApi} api
- * @param {string} id
+ * @param {string} folder
  * @param {MediaSlot[]} slots
  */
-export async function pruneMedia(api, id, slots) {
-  const folder = mediaFolder(id);
+export async function pruneMedia(api, folder, slots) {
+  const media = mediaIn(folder);
   const kept = new Set(slots.map(({ reference }) => reference));
   try {
-    if (!(await api.exists(folder))) return;
-    for (const { name, isDirectory } of await api.readDir(folder)) {
-      if (!isDirectory && !kept.has(MEDIA_PREFIX + name)) await api.remove(`${folder}/${name}`);
+    if (!(await api.exists(media))) return;
+    for (const { name, isDirectory } of await api.readDir(media)) {
+      if (!isDirectory && !kept.has(MEDIA_PREFIX + name)) await api.remove(`${media}/${name}`);
     }
   } catch (error) {
-    console.error(`Failed to cleanup unreferenced media in ${folder}:`, error);
+    console.error(`Failed to cleanup unreferenced media in ${media}:`, error);
   }
 }

@@ -71,6 +71,9 @@ export async function installPackage(api, targetId, files, displayName, options)
     source: isOfficial ? "official" : "local",
     isReadonly: isOfficial,
   };
-  await installPack(api, entry, (folder) => writeEntries(api, folder, storedFiles));
+  await installPack(api, id, async (folder) => {
+    await writeEntries(api, folder, storedFiles);
+    return entry;
+  });
   return id;
 }

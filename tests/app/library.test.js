@@ -404,7 +404,7 @@ const libraryAfterStart = (app) =>
     };
   });
 
-test("the packs of earlier versions come over from the web view's database, once, and wait when they cannot", async (t) => {
+test("the packs of earlier versions come over from the web view's database once each, and one deleted stays deleted", async (t) => {
   const profile = newProfile();
   const picture = `data:image/png;base64,${readFileSync(path.join(ASSETS, "..", PICTURE)).toString("base64")}`;
   const question = { round: 1, type: "image", question: "Whose print?", answer: "A duck", media: picture };
@@ -431,8 +431,8 @@ test("the packs of earlier versions come over from the web view's database, once
 
   const second = await launchApp(t, { profile });
   assert.deepEqual(await libraryAfterStart(second), {
-    packs: ["browser-night: Pack browser-night (local)", "legacy-quiz: Legacy Quiz (local)"],
-    flags: ["true", null],
+    packs: ["a-b: Pack a/b (local)", "browser-night: Pack browser-night (local)", "legacy-quiz: Legacy Quiz (local)"],
+    flags: ["true", "v1"],
   });
   const quizFile = (/** @type {string} */ id) =>
     JSON.parse(readFileSync(path.join(second.dataFolder, "quizzes", id, "quiz.json"), "utf8"));
@@ -444,19 +444,24 @@ test("the packs of earlier versions come over from the web view's database, once
   await second.run(async () => {
     const pack = /** @type {QuizPack} */ (await window.quizStorage.getQuiz("legacy-quiz"));
     await window.quizStorage.saveQuiz("legacy-quiz", { ...pack, name: "Changed since" });
+    await window.quizStorage.deleteQuiz("browser-night");
+    // As an earlier version left it when a pack could not come over.
+    localStorage.removeItem("triviaNight.nativeMigrated");
   });
   await second.close();
 
-  // The pack that could not come over is tried again, and nothing that came over is copied a second time.
-  const third = await launchApp(t, { profile });
-  assert.deepEqual(await libraryAfterStart(third), {
-    packs: ["browser-night: Pack browser-night (local)", "legacy-quiz: Changed since (local)"],
-    flags: ["true", null],
-  });
-  await putInBrowserDatabase(third, [{ registry: { ...unsafe.registry, source: "official" } }]);
-  await third.close();
-
-  const fourth = await launchApp(t, { profile });
-  assert.deepEqual((await libraryAfterStart(fourth)).flags, ["true", "v1"]);
-  assert.deepEqual(readdirSync(path.join(fourth.dataFolder, "quizzes")).sort(), ["browser-night", "legacy-quiz"]);
+  // Nothing that came over is copied a second time, whatever the user did with it since.
+  for (const start of [1, 2]) {
+    const later = await launchApp(t, { profile });
+    assert.deepEqual(
+      await libraryAfterStart(later),
+      {
+        packs: ["a-b: Pack a/b (local)", "legacy-quiz: Changed since (local)"],
+        flags: ["true", "v1"],
+      },
+      `start ${start}`,
+    );
+    await later.run(() => localStorage.removeItem("triviaNight.nativeMigrated"));
+    await later.close();
+  }
 });

@@ -29,6 +29,7 @@ test("garbage under any key of the store still starts on a working Home", async 
     "triviaNight.customPacks",
     "triviaNight.migratedToIDB",
     "triviaNight.nativeMigrated",
+    "triviaNight.nativeMigratedPacks",
     "kq_favorites",
     "app_appearance",
     "kettlequarry.catalogue.v1",

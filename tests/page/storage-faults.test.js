@@ -7,6 +7,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";
+import { storePack } from "../../page/editor/pack-record.js";
 import { openLibrary, packageFiles, pickedFile, pictureQuestion, question, storedIds } from "../support/library.js";
 
 /**
@@ -54,13 +55,36 @@ const newPackage = () =>
     files: { "media/a.png": "new a", "media/new.png": "new cover" },
   });
 
-/** @type {Record<string, {run: (storage: StorageManager) => Promise<unknown>, isAllOrNothing?: true}>} */
+/** What the editor stores when its Pack ID names the pack "night", which the user agreed to replace. */
+const replacingNight = () => ({
+  name: "New",
+  _tempCoverFile: pickedFile("new.png", "new cover"),
+  questions: [question({ question: "New?", media: "media/a.png" })],
+  _copyMediaFromQuizId: "before",
+});
+
+/**
+ * @typedef {object} Change
+ * @property {(storage: StorageManager) => Promise<unknown>} run
+ * @property {true} [isAllOrNothing]
+ * @property {(storage: StorageManager) => Promise<unknown>} [firstStep] a change of two steps may stop between them
+ */
+
+/** @type {Record<string, Change>} */
 const CHANGES = {
   "a first save": { run: (storage) => storage.saveQuiz("fresh", newPack()) },
   "a save over a pack": { run: (storage) => storage.saveQuiz("night", newPack()) },
   "a save of a copy": {
     run: (storage) =>
       storage.saveQuiz("fresh", { questions: [question({ media: "media/b.png" })], _copyMediaFromQuizId: "night" }),
+  },
+  "an editor's save that replaces another pack with a copy's media": {
+    run: (storage) => storePack(storage, { targetId: "night", movesFrom: null, record: replacingNight() }),
+    isAllOrNothing: true,
+  },
+  "an editor's move onto another pack": {
+    run: (storage) => storePack(storage, { targetId: "night", movesFrom: "before", record: replacingNight() }),
+    firstStep: (storage) => storage.saveQuiz("night", replacingNight()),
   },
   "a delete": { run: (storage) => storage.deleteQuiz("night") },
   "a marking": { run: (storage) => storage.markOfficialPack("night", "2.0.0") },
@@ -87,17 +111,26 @@ async function* faultsOf(start, kind, run) {
   }
 }
 
-for (const [name, { run, isAllOrNothing }] of Object.entries(CHANGES)) {
+/**
+ * @param {MemoryDisk} start
+ * @param {(storage: StorageManager) => Promise<unknown>} run
+ */
+async function packsAfter(start, run) {
+  const { storage, disk } = await openLibrary(start.copy());
+  await run(storage);
+  return packsAfterRestart(disk);
+}
+
+for (const [name, { run, isAllOrNothing, firstStep }] of Object.entries(CHANGES)) {
   for (const kind of /** @type {const} */ (["fails", "stops dead"])) {
     test(`${name} that ${kind} at any point leaves every pack wholly old or wholly new`, async () => {
       const start = await startingDisk();
       const oldPacks = await packsAfterRestart(start.copy());
-      const undisturbed = await openLibrary(start.copy());
-      await run(undisturbed.storage);
-      const newPacks = await packsAfterRestart(undisturbed.disk);
+      const newPacks = await packsAfter(start, run);
+      const betweenSteps = firstStep ? [await packsAfter(start, firstStep)] : [];
 
       for await (const { at, disk, hasSucceeded } of faultsOf(start, kind, run)) {
-        const allowed = hasSucceeded ? [newPacks] : isAllOrNothing ? [oldPacks] : [oldPacks, newPacks];
+        const allowed = hasSucceeded ? [newPacks] : isAllOrNothing ? [oldPacks] : [oldPacks, ...betweenSteps, newPacks];
         const packs = await packsAfterRestart(disk);
         assert.ok(
           allowed.some((expected) => isDeepStrictEqual(packs, expected)),

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { sanitizeRelativeMediaPath } from "../../page/storage/media-reference.js";
+import { migrateToPackFolders } from "../../page/storage/migrations.js";
 import { storedFileUrl } from "../../page/storage/stored-file-url.js";
 import { openLibrary, packageFiles, question, storedIds } from "../support/library.js";
 
@@ -189,4 +190,58 @@ test("a stored file's URL follows the data directory's separator", async () => {
     "asset://localhostC:\\Users\\x\\quizzes\\p\\media\\a.png",
     undefined,
   ]);
+});
+
+test("each browser pack comes over once, in the form it can, and only a failure that may pass is tried again", async () => {
+  const { storage, disk, keys, logged } = await openLibrary();
+  const embedded = question({ question: "Embedded?", media: "data:image/png;base64,AAAA" });
+  /** @type {any[]} */
+  const browserPacks = [
+    { id: "a/b", name: "Slashed", source: "local", questions: [question()] },
+    {
+      id: "night",
+      name: "Night",
+      source: "local",
+      coverImage: "cover.png",
+      questions: [question({ media: "photo.png" }), embedded],
+    },
+    { id: "shop", name: "Shop", source: "official", questions: [question()] },
+  ];
+  const browserDriver = /** @type {StorageDriver} */ (
+    /** @type {unknown} */ ({
+      init: async () => {},
+      listQuizzes: async () => new Map(browserPacks.map((pack) => [pack.id, pack])),
+      getQuiz: async (/** @type {string} */ id) => structuredClone(browserPacks.find((pack) => pack.id === id) ?? null),
+    })
+  );
+  let isDiskFull = true;
+  const fileDriver = /** @type {StorageDriver} */ (
+    /** @type {unknown} */ ({
+      listQuizzes: () => storage.driver.listQuizzes(),
+      saveQuiz: async (/** @type {string} */ id, /** @type {PackData} */ pack) => {
+        if (isDiskFull && id !== "night") throw new Error("The disk is full.");
+        await storage.driver.saveQuiz(id, pack);
+      },
+    })
+  );
+  const start = async () => {
+    logged.length = 0;
+    await migrateToPackFolders(browserDriver, fileDriver);
+    return { ids: await storedIds(storage), flag: keys.get("triviaNight.nativeMigrated") ?? null };
+  };
+  keys.delete("triviaNight.nativeMigrated");
+
+  assert.deepEqual(await start(), { ids: ["night"], flag: null });
+  const night = disk.json("quizzes/night/quiz.json");
+  assert.deepEqual([night.coverImage, night.questions], ["", [question(), embedded]]);
+  assert.ok(logged.includes('Migrated pack "night" without the media that name no file: cover.png, photo.png'));
+  await storage.deleteQuiz("night");
+
+  isDiskFull = false;
+  assert.deepEqual(await start(), { ids: ["a-b"], flag: "v1" });
+  assert.equal(disk.json("quizzes/a-b/quiz.json").name, "Slashed");
+  assert.ok(logged.some((line) => String(line).startsWith('Migrated pack "a/b" as "a-b"')));
+
+  keys.set("triviaNight.nativeMigrated", "an older marker");
+  assert.deepEqual(await start(), { ids: ["a-b"], flag: "v1" });
 });

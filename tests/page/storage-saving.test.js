@@ -113,3 +113,25 @@ test("a copy takes the source's media without overwriting, and needs them only w
   await storage.saveQuiz("other", { questions: [pictureQuestion("new.png", "new")], _copyMediaFromQuizId: "bare" });
   assert.deepEqual(picturesOf(disk, "other"), ["new"]);
 });
+
+test("a copy's media saved over a stored pack replace it whole, and a refused save leaves it as it was", async () => {
+  const { storage, disk } = await openLibrary();
+  for (const id of ["night", "before", "after"]) {
+    await storage.saveQuiz(id, { name: id, questions: [pictureQuestion("a.png", `${id} a`)] });
+  }
+  const questions = [question({ media: "media/a.png" })];
+  await assert.rejects(
+    storage.saveQuiz("night", {
+      questions: [...questions, question({ media: "gone.png" })],
+      _copyMediaFromQuizId: "before",
+    }),
+    { message: "Referenced media file is missing: media/gone.png" },
+  );
+  assert.deepEqual([picturesOf(disk, "night"), picturesOf(disk, "before")], [["night a"], ["before a"]]);
+
+  await storage.saveQuiz("night", { name: "New", questions, _copyMediaFromQuizId: "before" });
+  assert.deepEqual([picturesOf(disk, "night"), picturesOf(disk, "before")], [["before a"], ["before a"]]);
+  assert.deepEqual(Object.keys(disk.json("library.json")), ["night", "before", "after"]);
+  assert.equal(disk.json("quizzes/night/manifest.json").name, "New");
+  assert.deepEqual(disk.names("."), ["library.json", "quizzes"]);
+});

@@ -68,7 +68,7 @@ export async function openLibrary(disk = new MemoryDisk()) {
     window: { fflate, NativeBridge: bridge, BUNDLED_PACKS: { default: bundled("Showcase"), music: bundled("Pub") } },
     localStorage: { getItem: keys.get.bind(keys), setItem: keys.set.bind(keys) },
   });
-  console.log = console.error = (message) => logged.push(message);
+  console.log = console.warn = console.error = (message) => logged.push(message);
 
   const storage = new StorageManager(new NativeFsStorageDriver(bridge));
   await storage.init();
