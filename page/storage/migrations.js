@@ -58,10 +58,10 @@ function storableFormOf(id, pack, arrived) {
     return "";
   };
   const coverImage = kept(pack.coverImage);
-  const questions = (Array.isArray(pack.questions) ? pack.questions : []).map((question) => ({
-    ...question,
-    media: kept(question?.media),
-  }));
+  // An entry that is no question stays as it is: reading a pack passes over it.
+  const questions = (Array.isArray(pack.questions) ? pack.questions : []).map((question) =>
+    question && typeof question === "object" ? { ...question, media: kept(question.media) } : question,
+  );
   let storedId = id;
   if (!isSafePackId(storedId)) {
     const safeForm = id.replace(/[/\\]/g, "-").replace(/\.(?=\.)/g, "_") || "migrated";
