@@ -1,6 +1,6 @@
 /** The three ways into the editor. Each replaces whatever the editor held: leaving it was guarded already. */
 import { reasonOf } from "../base/failure.js";
-import { textOf } from "../base/text.js";
+import { counted, textOf } from "../base/text.js";
 import { isCoverElsewhere } from "../library/cover-art.js";
 import { el } from "../ui/elements.js";
 import { showToast } from "../ui/toast.js";
@@ -38,8 +38,18 @@ function takeCover(pack) {
   creator.coverUrl = shown && !isCoverElsewhere(shown) ? shown : null;
 }
 
-/** @param {QuizPack} pack */
-const rowsOf = (pack) => (Array.isArray(pack.questions) ? pack.questions : []).map(rowFromStored);
+/**
+ * The pack's questions as rows. An entry that is no question at all (a hand-edited file, an older version) is left
+ * out, as the game leaves it out, and the user is told.
+ * @param {QuizPack} pack
+ */
+function rowsOf(pack) {
+  const stored = /** @type {unknown[]} */ (Array.isArray(pack.questions) ? pack.questions : []);
+  const questions = /** @type {QuizQuestion[]} */ (stored.filter((entry) => entry instanceof Object));
+  const leftOut = stored.length - questions.length;
+  if (leftOut > 0) showToast(`${counted(leftOut, "unreadable question")} left out.`);
+  return questions.map(rowFromStored);
+}
 
 export function openCreatorNew() {
   startSession();

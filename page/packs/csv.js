@@ -76,6 +76,20 @@ function questionFromRow(cells, rowNumber) {
 }
 
 /**
+ * Each column name once, in the order it first appears, with the column whose cell it takes: the last of that name.
+ * Rows are read through this, so that a header of many empty or repeated columns costs nothing per row.
+ *
+ * @param {string[]} header
+ * @returns {[string, number][]}
+ */
+function fieldsOf(header) {
+  /** @type {Map<string, number>} */
+  const columns = new Map();
+  for (const [column, name] of header.entries()) columns.set(name.toLowerCase(), column);
+  return [...columns];
+}
+
+/**
  * The questions of a CSV file. The first problem refuses the whole file, with a message for the user.
  *
  * @param {string} text
@@ -85,12 +99,13 @@ export function questionsFromCSV(text) {
   const [header, ...rows] = parseCSV(text.replace(/^\uFEFF/, ""));
   if (rows.length === 0) throw new Error("The CSV has no question rows.");
 
-  const columns = header.map((name) => name.toLowerCase());
-  const missing = REQUIRED_COLUMNS.filter((name) => !columns.includes(name));
+  const fields = fieldsOf(header);
+  const names = new Set(fields.map(([name]) => name));
+  const missing = REQUIRED_COLUMNS.filter((name) => !names.has(name));
   if (missing.length > 0) throw new Error(`Missing CSV columns: ${missing.join(", ")}`);
 
   return rows.map((row, index) => {
-    const cells = Object.fromEntries(columns.map((name, column) => [name, row[column] ?? ""]));
+    const cells = Object.fromEntries(fields.map(([name, column]) => [name, row[column] ?? ""]));
     return questionFromRow(cells, index + 2);
   });
 }

@@ -56,3 +56,28 @@ test("the first problem refuses the whole file", () => {
   ];
   for (const [text, message] of cases) assert.throws(() => questionsFromCSV(text), { message }, text);
 });
+
+test("a header of many empty columns costs each row its named columns only", () => {
+  // A cell that a row lacks is looked for along the arrays' prototype chain; a trap at its end counts those looks.
+  let absentCellReads = 0;
+  const chainEnd = Object.getPrototypeOf(Array.prototype);
+  const counter = new Proxy(chainEnd, {
+    get(target, key, receiver) {
+      if (typeof key === "string" && /^\d+$/.test(key)) absentCellReads++;
+      return Reflect.get(target, key, receiver);
+    },
+  });
+  const readsFor = (/** @type {number} */ emptyColumns) => {
+    const text = `${HEADER}${",".repeat(emptyColumns)}\n${"1,text,Q,A,\n".repeat(50)}`;
+    absentCellReads = 0;
+    Object.setPrototypeOf(Array.prototype, counter);
+    try {
+      const questions = questionsFromCSV(text);
+      assert.deepEqual(questions[49], { round: 1, type: "text", question: "Q", answer: "A", media: "", "": "" });
+    } finally {
+      Object.setPrototypeOf(Array.prototype, chainEnd);
+    }
+    return absentCellReads;
+  };
+  assert.equal(readsFor(20_000), readsFor(200));
+});

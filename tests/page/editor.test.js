@@ -389,3 +389,32 @@ test("copies start unsaved under a new name; built-in and official packs are not
   assert.equal(await page.textContent("#toast"), "Quiz pack not found.");
   assert.equal(await page.inputValue("#creatorQuizName"), "Pub Night");
 });
+
+test("a stored pack with an entry that is no question opens without it, to edit and to copy", async (t) => {
+  const page = await openPage(t);
+  await page.evaluate(async () => {
+    const question = (/** @type {string} */ text) => ({
+      round: 1,
+      type: /** @type {const} */ ("text"),
+      question: text,
+      answer: "A",
+      media: "",
+    });
+    await window.quizStorage.saveQuiz("holey", {
+      name: "Holey Night",
+      questions: [question("One?"), question("Two?")],
+    });
+    // As a hand-edited file stores it: the store reads such an entry as it stands.
+    const database = /** @type {any} */ (window.quizStorage.driver).db;
+    const record = await database.get("quizzes", "holey");
+    await database.put({ quizzes: { ...record, questions: [record.questions[0], null, record.questions[1]] } });
+  });
+  for (const opener of ["openCreatorEdit", "openCreatorCopy"]) {
+    await page.evaluate((opener) => /** @type {any} */ (window)[opener]("holey"), opener);
+    const questions = await page.$$eval('#creatorQuestionList [data-field="question"]', (fields) =>
+      fields.map((field) => /** @type {HTMLInputElement} */ (field).value),
+    );
+    assert.deepEqual([opener, questions], [opener, ["One?", "Two?"]]);
+    assert.equal(await page.textContent("#toast"), "1 unreadable question left out.");
+  }
+});

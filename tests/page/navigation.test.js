@@ -232,3 +232,14 @@ test("the help body moves between its dialog and the Help screen, keeping its ta
   await page.waitForSelector("#helpOverlay[hidden]", { state: "attached" });
   assert.equal((await where()).dialog, "hidden");
 });
+
+test("the sidebar's line icons are 24 by 24, and the favourites' star beside its title stays at 20", async (t) => {
+  const page = await openPage(t);
+  const sizes = await page.$$eval(".nav-item svg, .section-title svg", (icons) =>
+    icons.map((icon) => {
+      const { width, height } = icon.getBoundingClientRect();
+      return `${icon.closest(".nav-item") ? "nav" : "title"} ${width}×${height}`;
+    }),
+  );
+  assert.deepEqual(sizes, [...Array(6).fill("nav 24×24"), "title 20×20"]);
+});

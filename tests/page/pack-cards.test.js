@@ -298,3 +298,19 @@ test("a card opens the setup screen with its pack; a Studio card of the user's o
   await page.click('#studioLibraryGridArea [data-pack-id="night"] [title="Play Quiz"]');
   await page.waitForFunction(() => window.AppRouter.activeScreen === "setup");
 });
+
+test("a description cut to two lines ends on a whole line, with nothing of the third below it", async (t) => {
+  const page = await openPage(t);
+  const descriptions = await page.$$eval("#featuredGridArea .poster-card-body p", (paragraphs) =>
+    paragraphs.map((paragraph) => {
+      const lineHeight = Number.parseFloat(getComputedStyle(paragraph).lineHeight);
+      return {
+        wholePixelLines: Number.isInteger(lineHeight),
+        lines: paragraph.getBoundingClientRect().height / lineHeight,
+        cut: paragraph.scrollHeight > paragraph.clientHeight,
+      };
+    }),
+  );
+  // The built-in showcase and pub packs have descriptions of three lines or more at this width.
+  assert.deepEqual(descriptions.slice(0, 2), Array(2).fill({ wholePixelLines: true, lines: 2, cut: true }));
+});

@@ -1,7 +1,7 @@
 /** The presentation theme of each moment: the lists, the pack's own, the host's choice, and the race between reads. */
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { openPage } from "../support/browser.js";
+import { BUILT_PAGE_FOLDER, openPage } from "../support/browser.js";
 
 /** @param {import("playwright-core").Page} page */
 const theme = (page) => page.evaluate(() => document.body.dataset.theme);
@@ -124,4 +124,35 @@ test("a read that fails falls back to the default theme, and says so on the cons
     logged.some((line) => line.startsWith("Storage failure during theme resolution:")),
     logged.join("\n"),
   );
+});
+
+test("only disco asks for Inter: the other themes, the game's controls and the answer sheets keep to their stacks", async (t) => {
+  const page = await openPage(t);
+  const families = await page.evaluate(() => {
+    /** @type {Record<string, string[]>} */
+    const seen = {};
+    const probes = {
+      body: document.body,
+      title: /** @type {Element} */ (document.querySelector(".final-title")),
+      timer: /** @type {Element} */ (document.querySelector(".qs-timer-btn")),
+      clip: /** @type {Element} */ (document.querySelector(".qs-audio-play-btn")),
+    };
+    for (const id of Object.keys(window.THEME_REGISTRY)) {
+      window.applyTheme(id);
+      seen[id] = Object.entries(probes)
+        .filter(([, element]) => /\bInter\b/.test(getComputedStyle(element).fontFamily))
+        .map(([name]) => name);
+    }
+    return seen;
+  });
+  assert.deepEqual(families, {
+    "kettlequarry-classic": [],
+    classroom: [],
+    "kids-party": [],
+    "neon-stage": [],
+    disco: ["body", "title"],
+    corporate: [],
+  });
+  await page.goto(new URL("assets/printable_answer_sheet.html?rounds=10", BUILT_PAGE_FOLDER).href);
+  assert.doesNotMatch(await page.evaluate(() => getComputedStyle(document.body).fontFamily), /\bInter\b/);
 });
