@@ -67,7 +67,7 @@ function contrastsOf(selector) {
   });
 }
 
-test("the option letters and the winner's total stand out from what is behind them in every theme", async (t) => {
+test("the option letters, the totals and the final heading stand out from what is behind them in every theme", async (t) => {
   /** @type {string[]} */
   const faint = [];
   const note = (/** @type {string} */ theme, /** @type {{ text: string, contrast: number }[]} */ measured) => {
@@ -91,9 +91,10 @@ test("the option letters and the winner's total stand out from what is behind th
     note(theme, letters);
 
     await playToTheEnd(page, (team) => (team === "Otters" ? "1" : "0"));
-    const total = await page.evaluate(contrastsOf, "#leaderboardList > .rank-1 .leaderboard-total");
-    assert.equal(total.length, 1, theme);
-    note(theme, total);
+    const totals = await page.evaluate(contrastsOf, "#leaderboardList .leaderboard-total");
+    assert.equal(totals.length, 2, theme);
+    note(theme, totals);
+    note(theme, await page.evaluate(contrastsOf, "#leaderboardPanel .final-title"));
     await page.close();
   }
   assert.deepEqual(faint, []);
