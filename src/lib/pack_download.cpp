@@ -147,8 +147,12 @@ class StagingFile {
   bool kept_ = false;
 };
 
+// The session's defaults, but for the content decoder: the request then asks for no encoding, so the body arrives as
+// the server published it and is hashed, counted and stored byte for byte. Its timeouts stay (a minute without a
+// byte), so a server that stops sending cannot hold a download forever.
 Owned<SoupSession> new_session(const DownloadPlace& place) {
   Owned<SoupSession> session(soup_session_new());
+  soup_session_remove_feature_by_type(session.get(), SOUP_TYPE_CONTENT_DECODER);
   if (!place.certificate_authorities.empty()) {
     GTlsDatabase* trusted = g_tls_file_database_new(place.certificate_authorities.c_str(), nullptr);
     if (trusted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -11,5 +12,9 @@ class Opener {
   // Waits until the system's opener has accepted or refused the address.
   virtual bool open(const std::string& address) = 0;
 };
+
+// Whether the page may hand the address to the opener: "http://", "https://", "mailto:" or "tel:", then a letter, digit
+// or underscore, then at least one more character that does not end a line. Text with a NUL never is.
+[[nodiscard]] bool is_openable_address(std::string_view address);
 
 }  // namespace shell

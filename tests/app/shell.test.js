@@ -360,6 +360,38 @@ test("alert() shows a native box at once, links that open a tab go to the system
   assert.deepEqual(app.openedAddresses(), ["https://kettlequarry.example/help", "mailto:host@kettlequarry.example"]);
   assert.equal(await app.run(() => location.href), "app://localhost/kettle-quarry-trivia.html");
 
+  // An address of any length is answered, clicked or posted to the service, and the program goes on.
+  await app.run(() => {
+    const link = document.body.appendChild(document.createElement("a"));
+    link.href = `https://kettlequarry.example/${"a".repeat(100_000)}`;
+    link.target = "_blank";
+    link.textContent = "a long address";
+    link.className = "long-link";
+    link.style.cssText = "position:fixed;z-index:99999;left:10px;top:200px;display:block";
+  });
+  await app.click(".long-link");
+  const posted = await app.run(async () => {
+    const post = (/** @type {string} */ url) =>
+      fetch(`${location.origin}/.bridge/service/opener/open`, { method: "POST", body: JSON.stringify({ url }) }).then(
+        (answer) => answer.text(),
+      );
+    return [
+      await post(`https://kettlequarry.example/${"b".repeat(5_000_000)}`),
+      await post(`https://${"/".repeat(5_000_000)}`),
+    ];
+  });
+  assert.deepEqual(posted, ["null", "This address may not be opened."]);
+  assert.deepEqual(
+    app.openedAddresses().map((address) => [address.slice(0, 30), address.length]),
+    [
+      ["https://kettlequarry.example/h", 33],
+      ["mailto:host@kettlequarry.examp", 32],
+      ["https://kettlequarry.example/a", 100_029],
+      ["https://kettlequarry.example/b", 5_000_029],
+    ],
+  );
+  assert.equal((await app.run(() => window.NativeBridge?.invoke("get_diagnostics")))?.platform, "linux");
+
   const played = await app.run(async () => {
     // A second of a quiet tone, as a WAV file made here.
     const rate = 8000;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,11 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A server on loopback that answers every request with the same bytes, written as they are, so that a test can send
-// any status, any header and a body cut short.
+// A server on loopback that answers each request with bytes written as they are, so that a test can send any status,
+// any header and a body cut short: the same bytes every time, or what the test makes of the request.
 class CannedServer {
  public:
-  explicit CannedServer(std::string response) : response_(std::move(response)) {
+  explicit CannedServer(std::string response)
+      : CannedServer([response = std::move(response)](const std::string&) { return response; }) {}
+  explicit CannedServer(std::function<std::string(const std::string& request)> answer) : answer_(std::move(answer)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -65,12 +68,13 @@ class CannedServer {
       }
       last_line_ = request.substr(0, request.find("\r\n"));
       ++requests_;
-      ::send(connection, response_.data(), response_.size(), MSG_NOSIGNAL);
+      const std::string response = answer_(request);
+      ::send(connection, response.data(), response.size(), MSG_NOSIGNAL);
       ::close(connection);
     }
   }
 
-  std::string response_;
+  std::function<std::string(const std::string&)> answer_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_ = false;
@@ -95,6 +99,20 @@ std::string response(const std::string& status, const std::string& headers, cons
 std::string verified(const std::string& body, const std::string& digest, const std::string& version = "1.2.0") {
   return response("200 OK", "x-content-sha256: " + digest + "\r\nx-pack-version: " + version + "\r\n", body,
                   body.size());
+}
+
+std::string gzipped(const std::string& bytes) {
+  GZlibCompressor* compressor = g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, -1);
+  GOutputStream* memory = g_memory_output_stream_new_resizable();
+  GOutputStream* stream = g_converter_output_stream_new(memory, G_CONVERTER(compressor));
+  g_output_stream_write_all(stream, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
+  g_output_stream_close(stream, nullptr, nullptr);
+  const auto* data = static_cast<const char*>(g_memory_output_stream_get_data(G_MEMORY_OUTPUT_STREAM(memory)));
+  std::string packed(data, g_memory_output_stream_get_data_size(G_MEMORY_OUTPUT_STREAM(memory)));
+  g_object_unref(stream);
+  g_object_unref(memory);
+  g_object_unref(compressor);
+  return packed;
 }
 
 class PackDownload : public ::testing::Test {
@@ -139,6 +157,25 @@ TEST_F(PackDownload, AVerifiedPackLandsUnderItsFinalNameAndNothingElseStays) {
   std::ifstream file(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), body);
   EXPECT_EQ(files(), std::vector<std::string>{"pub-night-2.0.1-rc_1.kqquiz"});
+}
+
+TEST_F(PackDownload, APackFromAServerThatCompressesWhenAllowedArrivesAsPublished) {
+  const std::string packed = gzipped(body);
+  std::string asked;
+  CannedServer server([&](const std::string& request) {
+    asked = request;
+    std::string lower = request;
+    for (char& letter : lower) letter = g_ascii_tolower(letter);
+    if (lower.find("\r\naccept-encoding:") == std::string::npos) return verified(body, digest_of(body));
+    return response("200 OK",
+                    "Content-Encoding: gzip\r\nx-content-sha256: " + digest_of(body) + "\r\nx-pack-version: 1.2.0\r\n",
+                    packed, packed.size());
+  });
+  EXPECT_EQ(download(server.base()), "");
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), body);
+  EXPECT_EQ(files(), std::vector<std::string>{"pub-night-1.2.0.kqquiz"});
+  EXPECT_EQ(asked.find("ccept-Encoding"), std::string::npos) << asked;
 }
 
 TEST_F(PackDownload, AnEmptyBodyWithItsDigestIsAnEmptyPackFile) {
@@ -187,6 +224,10 @@ TEST_F(PackDownload, EachFailureAnswersItsSentenceAndLeavesNoFile) {
       {"another digest", verified(body, digest_of("other bytes")),
        "The downloaded quiz pack failed its integrity check."},
       {"cut short", response("200 OK", valid, body.substr(0, 5), body.size()),
+       "The quiz pack download was interrupted."},
+      {"chunked, cut inside a chunk",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + valid + "\r\n16\r\n" +
+           body.substr(0, 5),
        "The quiz pack download was interrupted."},
   };
   for (const auto& [what, canned, sentence] : cases) {

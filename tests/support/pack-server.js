@@ -1,11 +1,13 @@
 /**
  * A pack server for the tests, on loopback over HTTPS with a certificate made for the run: the catalogue, the pack
  * files and the release check, and pictures for the covers. It sends only the headers that the application reads
- * (ETag, x-content-sha256, x-pack-version) and never a CORS header, since a real server need not send one.
+ * (ETag, x-content-sha256, x-pack-version) and never a CORS header, since a real server need not send one. Like many
+ * servers, it compresses every body whenever the request allows it.
  */
 import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:https";
+import { brotliCompressSync, deflateSync, gzipSync } from "node:zlib";
 import { strToU8, zipSync } from "fflate";
 import { makeCertificate } from "./tls.js";
 
@@ -13,6 +15,43 @@ const ASSETS = new URL("../../page/assets/", import.meta.url);
 
 /** @param {string} name a picture of the page's own, under page/assets */
 export const pagePicture = (name) => readFileSync(new URL(name, ASSETS));
+
+/** The encodings the server offers, in the order it prefers them. */
+const ENCODINGS = /** @type {const} */ ([
+  ["gzip", gzipSync],
+  ["br", brotliCompressSync],
+  ["deflate", deflateSync],
+]);
+
+/**
+ * The body and its Content-Encoding as the request allows them to travel: compressed in the first encoding its
+ * Accept-Encoding names, else as it is.
+ * @param {import("node:http").IncomingMessage} request
+ * @param {Uint8Array | string} body
+ * @returns {[Uint8Array, Record<string, string>]}
+ */
+function encoded(request, body) {
+  const bytes = typeof body === "string" ? strToU8(body) : body;
+  const accepted = String(request.headers["accept-encoding"] ?? "")
+    .split(",")
+    .map((part) => part.split(";")[0].trim().toLowerCase());
+  const encoding = ENCODINGS.find(([name]) => accepted.includes(name));
+  if (!encoding) return [bytes, {}];
+  return [encoding[1](bytes), { "Content-Encoding": encoding[0] }];
+}
+
+/**
+ * Sends a whole body, compressed when the request allows it.
+ * @param {import("node:http").IncomingMessage} request
+ * @param {import("node:http").ServerResponse} response
+ * @param {Uint8Array | string} body
+ * @param {Record<string, string>} [headers]
+ */
+function sendBody(request, response, body, headers = {}) {
+  const [bytes, encoding] = encoded(request, body);
+  response.writeHead(response.statusCode, { ...headers, ...encoding, "Content-Length": String(bytes.length) });
+  response.end(bytes);
+}
 
 /** @param {Uint8Array} bytes */
 export const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
@@ -93,13 +132,14 @@ export async function startPackServer({ packs = [], release = { updateAvailable:
     const download = url.pathname.match(/^\/api\/player\/quiz-packs\/([^/]+)\/download$/);
     const cover = url.pathname.match(/^\/covers\/([^/]+)\.png$/);
     if (url.pathname === "/api/v1/catalogue/packs") answerCatalogue(request, response);
-    else if (url.pathname === "/api/v1/app-releases/latest") response.end(JSON.stringify(state.release));
+    else if (url.pathname === "/api/v1/app-releases/latest") sendBody(request, response, JSON.stringify(state.release));
     else if (download)
       answerDownload(
+        request,
         response,
         state.packs.find((pack) => pack.entry.packId === download[1]),
       );
-    else if (cover) answerCover(response, state.packs.find((pack) => pack.entry.packId === cover[1])?.cover);
+    else if (cover) answerCover(request, response, state.packs.find((pack) => pack.entry.packId === cover[1])?.cover);
     else response.writeHead(404).end();
   });
   server.on("secureConnection", (socket) => {
@@ -125,35 +165,38 @@ export async function startPackServer({ packs = [], release = { updateAvailable:
     const body = catalogueBody();
     const etag = `"${sha256(strToU8(body)).slice(0, 16)}"`;
     if (request.headers["if-none-match"] === etag) return response.writeHead(304, { ETag: etag }).end();
-    response.writeHead(200, { ETag: etag }).end(body);
+    sendBody(request, response, body, { ETag: etag });
   }
 
   /**
+   * @param {import("node:http").IncomingMessage} request
    * @param {import("node:http").ServerResponse} response
    * @param {PublishedPack | undefined} pack
    */
-  function answerDownload(response, pack) {
+  function answerDownload(request, response, pack) {
     if (!pack) return response.writeHead(404).end();
-    const { status = 200, headers = {}, body = pack.file, cutShort, stall } = pack.download ?? {};
+    const { status = 200, headers = {}, body: plain = pack.file, cutShort, stall } = pack.download ?? {};
+    const [body, encoding] = encoded(request, plain);
     /** @type {Record<string, string>} */
     const sent = { "x-content-sha256": sha256(pack.file), "x-pack-version": String(pack.entry.packVersion) };
     for (const [name, value] of Object.entries(headers)) {
       if (value === null) delete sent[name];
       else sent[name] = value;
     }
-    response.writeHead(status, { ...sent, "Content-Length": String(body.length) });
+    response.writeHead(status, { ...sent, ...encoding, "Content-Length": String(body.length) });
     if (stall) return response.flushHeaders();
     if (!cutShort) return response.end(body);
     response.write(body.subarray(0, Math.floor(body.length / 2)), () => response.socket?.destroy());
   }
 
   /**
+   * @param {import("node:http").IncomingMessage} request
    * @param {import("node:http").ServerResponse} response
    * @param {string | undefined} picture
    */
-  function answerCover(response, picture) {
+  function answerCover(request, response, picture) {
     if (!picture) return response.writeHead(404).end();
-    response.end(pagePicture(picture));
+    sendBody(request, response, pagePicture(picture));
   }
 
   return {

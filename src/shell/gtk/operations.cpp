@@ -1,8 +1,7 @@
 // The shell's window, web-view, event and opener operations on the bridge.
 
-#include <regex>
-
 #include "shell/gtk/parts.hpp"
+#include "shell/opener.hpp"
 
 namespace shell::gtk {
 namespace {
@@ -57,9 +56,7 @@ void add_event_operations(Application::Impl& app) {
 void add_opener_operations(Application::Impl& app) {
   app.bridge.add_operation("opener", "open", [&app](Call& call) {
     const std::string address = text_argument(call, "url");
-    static const std::regex openable(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-    if (address.find('\0') != std::string::npos || !std::regex_search(address, openable))
-      throw CommandError("This address may not be opened.");
+    if (!is_openable_address(address)) throw CommandError("This address may not be opened.");
     if (!app.opener->open(address)) throw CommandError("The address could not be opened.");
     call.reply.succeed(nullptr);
   });
