@@ -1,6 +1,6 @@
 /** The native shell as the page meets it, in the real window: commands, files, dialogs, drops, windows, printing. */
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import {
   chmodSync,
@@ -547,6 +547,25 @@ test("the shipped executable can't be automated", () => {
   const imports = execFileSync("nm", ["-D", "--undefined-only", SHIPPED_EXECUTABLE], { encoding: "utf8" });
   assert.match(imports, /webkit_web_view_new|webkit_web_context_register_uri_scheme/);
   assert.doesNotMatch(imports, /automation|tls_errors_policy|allow_tls_certificate/);
+});
+
+test("without a display the shipped program says why in one line and ends with 101", () => {
+  const profile = newProfile();
+  const { DISPLAY, WAYLAND_DISPLAY, ...environment } = { ...process.env, ...profile.env };
+  let free = 900;
+  while (existsSync(`/tmp/.X11-unix/X${free}`)) free++;
+  /** @type {[Record<string, string | undefined>, RegExp][]} */
+  const cases = [
+    [environment, /^running the application failed: no display is set\n$/],
+    [{ ...environment, DISPLAY: `:${free}` }, new RegExp(`^running the application failed: .*:${free}.*\n$`)],
+  ];
+  for (const [env, said] of cases) {
+    const ran = spawnSync(SHIPPED_EXECUTABLE, [], { env, encoding: "utf8", timeout: 20_000 });
+    assert.equal(ran.status, 101, `DISPLAY=${env.DISPLAY}: ${ran.stderr}`);
+    assert.match(ran.stderr, said);
+    assert.equal(ran.stdout, "");
+  }
+  assert.equal(existsSync(profile.env.XDG_DATA_HOME), false);
 });
 
 test("the page follows the desktop's light or dark preference, also when it changes", async (t) => {

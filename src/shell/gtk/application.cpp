@@ -94,6 +94,13 @@ Application::Impl::Impl(Application& owner, std::unique_ptr<ApplicationBuilder::
 Application::Application(std::unique_ptr<ApplicationBuilder::Parts> parts)
     : impl_(std::make_unique<Impl>(*this, std::move(parts))) {
   Impl& app = *impl_;
+  // Without a display GTK would end the process on its own trap, half-way through the first window; building the
+  // application fails here instead, with its cause.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    throw std::runtime_error(display && *display ? "the display \"" + std::string(display) + "\" could not be opened"
+                                                 : std::string("no display is set"));
+  }
   gtk::choose_painting();
   app.gtk_application.reset(gtk_application_new(app.parts->application_id.c_str(), G_APPLICATION_HANDLES_OPEN));
   if (!app.gtk_application) throw std::runtime_error("the application could not be created");
