@@ -21,7 +21,7 @@ import {
   desktopWithScheme,
   dismissDialog,
   dragFiles,
-  pressKeys,
+  pressKeysInWindow,
   saveInFileDialog,
   waitForWindow,
   xdotool,
@@ -438,7 +438,7 @@ test("alert() shows a native box at once, links that open a tab go to the system
     "returned",
   );
   const box = await waitForWindow("^KettleQuarry Trivia$");
-  await pressKeys(box, "Return");
+  await pressKeysInWindow(box, "Return");
 
   await app.run(() => {
     for (const address of ["https://kettlequarry.example/help", "mailto:host@kettlequarry.example", "javascript:1"]) {
@@ -717,7 +717,7 @@ test("a stalled download holds up no call, and quitting during it ends the proce
 
   const host = await waitForWindow("^KettleQuarry Trivia Host$");
   const pid = Number(await xdotool("getwindowpid", host));
-  await pressKeys(host, "ctrl+q");
+  await pressKeysInWindow(host, "ctrl+q");
   let alive = true;
   for (let waited = 0; alive && waited < 10_000; waited += 100) {
     await new Promise((resolve) => setTimeout(resolve, 100));

@@ -68,7 +68,7 @@ async function typeInto(window, text) {
  * @param {string} window
  * @param {string} keys such as "Escape" or "ctrl+q"
  */
-export async function pressKeys(window, keys) {
+export async function pressKeysInWindow(window, keys) {
   await xdotool("windowfocus", "--sync", window);
   await xdotool("key", keys);
 }
@@ -82,11 +82,11 @@ export async function pressKeys(window, keys) {
 async function typeIntoFileDialog(title, keys, file) {
   const dialog = await waitForWindow(title);
   for (let attempt = 1; attempt <= 3; attempt++) {
-    await pressKeys(dialog, keys);
+    await pressKeysInWindow(dialog, keys);
     await pause(300 * attempt);
     await typeInto(dialog, file);
     await pause(300 * attempt);
-    await pressKeys(dialog, "Return");
+    await pressKeysInWindow(dialog, "Return");
     // A dialog that took the path closes. On a busy machine the field may not have been open yet when the first keys
     // came, and the dialog stays: the user types the path again, more slowly.
     if (!(await staysOpen(title))) return;
@@ -112,7 +112,7 @@ export async function dismissDialog(title, keys) {
   const dialog = await waitForWindow(title);
   for (let attempt = 1; attempt <= 3; attempt++) {
     await pause(300 * attempt);
-    await pressKeys(dialog, keys);
+    await pressKeysInWindow(dialog, keys);
     if (!(await staysOpen(title))) return;
   }
   throw new Error(`The dialog titled ${title} stayed open after ${keys}`);
