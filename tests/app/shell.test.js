@@ -1,6 +1,6 @@
 /** The native shell as the page meets it, in the real window: commands, files, dialogs, drops, windows, printing. */
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import {
   chmodSync,
@@ -15,8 +15,17 @@ import {
 import { createServer } from "node:https";
 import path from "node:path";
 import { test } from "node:test";
-import { launchApp, newProfile, SHIPPED_EXECUTABLE, TEST_EXECUTABLE } from "../support/app.js";
-import { chooseInFileDialog, desktopWithScheme, dragFiles, waitForWindow, xdotool } from "../support/desktop.js";
+import { launchApp, newProfile, pause, SHIPPED_EXECUTABLE, TEST_EXECUTABLE } from "../support/app.js";
+import {
+  chooseInFileDialog,
+  desktopWithScheme,
+  dismissDialog,
+  dragFiles,
+  pressKeysInWindow,
+  saveInFileDialog,
+  waitForWindow,
+  xdotool,
+} from "../support/desktop.js";
 import { makeCertificate } from "../support/tls.js";
 
 const IN_DATA = { baseDir: "appLocalData" };
@@ -122,6 +131,94 @@ test("a file outside the scope is refused until the user picks it in the real di
     await app.run((file) => fetch(window.NativeBridge?.pathToUrl(file) ?? "").then((r) => r.text()), outside),
     "round,type,question,answer,media\n",
   );
+});
+
+const DIALOG_TITLES = { save: "Save the quiz", open: "Open a quiz", message: "Scores" };
+
+/**
+ * Opens the page's dialogs one after another and answers each as a user would: with keys that close it, or by
+ * choosing a file in it. Every dialog must wait for its user, however the ones before it were closed.
+ * @param {import("../support/app.js").App} app
+ * @param {[keyof DIALOG_TITLES, string | { file: string }][]} steps keys such as "Escape", or the file to choose
+ */
+async function answerDialogs(app, steps) {
+  /** @type {string[]} */
+  const done = [];
+  for (const [kind, how] of steps) {
+    const title = DIALOG_TITLES[kind];
+    await app.run(
+      (kind, title) => {
+        const page = /** @type {any} */ (window);
+        page.answer = undefined;
+        const dialog = /** @type {any} */ (window.NativeBridge).dialog;
+        const asked =
+          kind === "message"
+            ? dialog.message("Round one is over.", { title })
+            : dialog[kind]({ title, defaultPath: "Quiz Night.kqquiz" });
+        asked.then(
+          (/** @type {unknown} */ value) => {
+            page.answer = { value };
+          },
+          (/** @type {unknown} */ failure) => {
+            page.answer = { failure: String(failure) };
+          },
+        );
+      },
+      kind,
+      title,
+    );
+    // Beyond the keyboard's repeat delay: a key left held down would have closed the dialog by now.
+    await xdotool("windowfocus", "--sync", await waitForWindow(`^${title}$`));
+    await pause(1000);
+    const waiting = await app.run(() => /** @type {any} */ (window).answer === undefined);
+    assert.ok(waiting, `${title} closed by itself after ${done.join(", ")}`);
+
+    if (typeof how === "string") await dismissDialog(`^${title}$`, how);
+    else if (kind === "save") await saveInFileDialog(`^${title}$`, how.file);
+    else await chooseInFileDialog(`^${title}$`, how.file);
+    const expected = typeof how === "string" ? null : how.file;
+    assert.deepEqual(await app.until(() => /** @type {any} */ (window).answer), { value: expected }, `${how}`);
+    done.push(`${typeof how === "string" ? how : "a choice"} in ${title}`);
+  }
+}
+
+test("every dialog waits for its user however the ones before it were closed, and then still saves and opens", async (t) => {
+  const profile = newProfile();
+  const app = await launchApp(t, { profile });
+  const [saved, existing] = ["Quiz Night.kqquiz", "Last Week.kqquiz"].map((name) => path.join(profile.home, name));
+  writeFileSync(existing, "a pack");
+  await answerDialogs(app, [
+    ["save", "Escape"],
+    ["save", "Escape"],
+    ["save", "Escape"],
+    ["save", { file: saved }],
+    ["open", "Escape"],
+    ["open", "alt+c"],
+    ["message", "Escape"],
+    ["save", "alt+c"],
+    ["message", "Return"],
+    ["open", "Escape"],
+    ["open", { file: existing }],
+  ]);
+});
+
+test("a dialog closed by its window's close button leaves the next one working", async (t) => {
+  // A window manager draws the close button and sends the window the request to close; Alt+F4 sends the same.
+  const manager = spawn("openbox", ["--sm-disable"], { stdio: "ignore" });
+  t.after(() => manager.kill());
+  const profile = newProfile();
+  const app = await launchApp(t, { profile });
+  const [saved, existing] = ["Quiz Night.kqquiz", "Last Week.kqquiz"].map((name) => path.join(profile.home, name));
+  writeFileSync(existing, "a pack");
+  await answerDialogs(app, [
+    ["save", "alt+F4"],
+    ["save", "Escape"],
+    ["save", "alt+F4"],
+    ["save", { file: saved }],
+    ["open", "alt+F4"],
+    ["message", "alt+F4"],
+    ["open", { file: existing }],
+  ]);
 });
 
 test("files dragged onto the window reach the page, readable, and other drags stay the page's own", async (t) => {
@@ -341,8 +438,7 @@ test("alert() shows a native box at once, links that open a tab go to the system
     "returned",
   );
   const box = await waitForWindow("^KettleQuarry Trivia$");
-  await xdotool("windowfocus", "--sync", box);
-  await xdotool("key", "--window", box, "Return");
+  await pressKeysInWindow(box, "Return");
 
   await app.run(() => {
     for (const address of ["https://kettlequarry.example/help", "mailto:host@kettlequarry.example", "javascript:1"]) {
@@ -621,8 +717,7 @@ test("a stalled download holds up no call, and quitting during it ends the proce
 
   const host = await waitForWindow("^KettleQuarry Trivia Host$");
   const pid = Number(await xdotool("getwindowpid", host));
-  await xdotool("windowfocus", "--sync", host);
-  await xdotool("key", "--window", host, "ctrl+q");
+  await pressKeysInWindow(host, "ctrl+q");
   let alive = true;
   for (let waited = 0; alive && waited < 10_000; waited += 100) {
     await new Promise((resolve) => setTimeout(resolve, 100));

@@ -60,6 +60,20 @@ async function typeInto(window, text) {
 }
 
 /**
+ * Presses and releases keys in a window as the keyboard does: the window takes the focus, and both the presses and
+ * the releases go through the display's input to it. Given a window, xdotool presses through the display's input
+ * while that window has the focus but sends each release to the window itself once the focus has gone; a key that
+ * closes the window, Escape or Return in a dialog, then stays held down, and its repeat presses it again in whatever
+ * window takes the focus next.
+ * @param {string} window
+ * @param {string} keys such as "Escape" or "ctrl+q"
+ */
+export async function pressKeysInWindow(window, keys) {
+  await xdotool("windowfocus", "--sync", window);
+  await xdotool("key", keys);
+}
+
+/**
  * Types a path into the file dialog titled `title`, as a user may, after the keys that make room for it.
  * @param {string} title
  * @param {string} keys
@@ -68,12 +82,11 @@ async function typeInto(window, text) {
 async function typeIntoFileDialog(title, keys, file) {
   const dialog = await waitForWindow(title);
   for (let attempt = 1; attempt <= 3; attempt++) {
-    await xdotool("windowfocus", "--sync", dialog);
-    await xdotool("key", "--window", dialog, keys);
+    await pressKeysInWindow(dialog, keys);
     await pause(300 * attempt);
     await typeInto(dialog, file);
     await pause(300 * attempt);
-    await xdotool("key", "--window", dialog, "Return");
+    await pressKeysInWindow(dialog, "Return");
     // A dialog that took the path closes. On a busy machine the field may not have been open yet when the first keys
     // came, and the dialog stays: the user types the path again, more slowly.
     if (!(await staysOpen(title))) return;
@@ -88,6 +101,21 @@ async function staysOpen(title) {
     await pause(100);
   }
   return true;
+}
+
+/**
+ * Closes the dialog titled `title` with keys, as a user who changed their mind, and waits until it has gone.
+ * @param {string} title
+ * @param {string} keys such as "Escape", or "alt+c" for the Cancel button
+ */
+export async function dismissDialog(title, keys) {
+  const dialog = await waitForWindow(title);
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    await pause(300 * attempt);
+    await pressKeysInWindow(dialog, keys);
+    if (!(await staysOpen(title))) return;
+  }
+  throw new Error(`The dialog titled ${title} stayed open after ${keys}`);
 }
 
 /**
