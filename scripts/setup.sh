@@ -11,7 +11,7 @@ RUN_PACKAGES=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-col
 PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils shared-mime-info lintian)
 # To check and test it, without the user's display.
 TEST_PACKAGES=(googletest libglib2.0-bin xvfb xauth x11-xserver-utils webkit2gtk-driver dbus-daemon
-  chromium clang-format clang-tidy xdotool poppler-utils openssl zip unzip p7zip-full python3)
+  chromium clang-format clang-tidy xdotool openbox poppler-utils openssl zip unzip p7zip-full python3)
 # To measure it (scripts/bench): the tools it is measured against, and the X libraries of its window watch.
 BENCH_PACKAGES=(curl unzip libx11-dev libxdamage-dev)
 # To draw the pictures and sounds again (scripts/render-art); building needs none of them.

@@ -182,12 +182,22 @@ async function answerDialogs(app, steps) {
   }
 }
 
-test("every dialog waits for its user however the ones before it were closed, and then still saves and opens", async (t) => {
+/**
+ * Launches the application and answers its dialogs in turn; the choices save `Quiz Night.kqquiz` and open an existing
+ * `Last Week.kqquiz`, both in the launch's home folder.
+ * @param {import("node:test").TestContext} t
+ * @param {(saved: string, existing: string) => Parameters<typeof answerDialogs>[1]} stepsFor
+ */
+async function answerDialogsInNewLaunch(t, stepsFor) {
   const profile = newProfile();
   const app = await launchApp(t, { profile });
   const [saved, existing] = ["Quiz Night.kqquiz", "Last Week.kqquiz"].map((name) => path.join(profile.home, name));
   writeFileSync(existing, "a pack");
-  await answerDialogs(app, [
+  await answerDialogs(app, stepsFor(saved, existing));
+}
+
+test("every dialog waits for its user however the ones before it were closed, and then still saves and opens", async (t) => {
+  await answerDialogsInNewLaunch(t, (saved, existing) => [
     ["save", "Escape"],
     ["save", "Escape"],
     ["save", "Escape"],
@@ -206,11 +216,7 @@ test("a dialog closed by its window's close button leaves the next one working",
   // A window manager draws the close button and sends the window the request to close; Alt+F4 sends the same.
   const manager = spawn("openbox", ["--sm-disable"], { stdio: "ignore" });
   t.after(() => manager.kill());
-  const profile = newProfile();
-  const app = await launchApp(t, { profile });
-  const [saved, existing] = ["Quiz Night.kqquiz", "Last Week.kqquiz"].map((name) => path.join(profile.home, name));
-  writeFileSync(existing, "a pack");
-  await answerDialogs(app, [
+  await answerDialogsInNewLaunch(t, (saved, existing) => [
     ["save", "alt+F4"],
     ["save", "Escape"],
     ["save", "alt+F4"],
