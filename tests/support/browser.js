@@ -47,10 +47,12 @@ export async function openPage(t, { keys = {}, fakeClock, beforeLoad, readyWhen,
   await context.addInitScript((keys) => {
     // The blank document that a new tab opens on has no store of its own.
     if (window.name === "seeded" || location.protocol === "about:") return;
+    // A page starts from these keys alone, or from what the last document held as it was reloaded: the browser may
+    // keep a local file's store beyond its context, and may drop the writes of a document that goes soon after them.
+    const handedOver = window.name.startsWith("seeded ") ? JSON.parse(window.name.slice("seeded ".length)) : keys;
     window.name = "seeded";
-    // A page starts from these keys alone: the browser may keep a local file's store beyond its context.
     localStorage.clear();
-    for (const [key, value] of Object.entries(keys)) localStorage.setItem(key, value);
+    for (const [key, value] of Object.entries(handedOver)) localStorage.setItem(key, value);
   }, keys);
   if (beforeLoad) await context.addInitScript(beforeLoad);
   if (fakeClock) {
@@ -69,6 +71,10 @@ export async function openPage(t, { keys = {}, fakeClock, beforeLoad, readyWhen,
  * @param {import("playwright-core").Page} page
  */
 export async function reloadPage(page) {
+  // What the store holds now is what the next start finds, as it is for a page that quits and starts again.
+  await page.evaluate(() => {
+    window.name = `seeded ${JSON.stringify({ ...localStorage })}`;
+  });
   await page.reload();
   await page.waitForSelector("body[data-active-screen]");
 }
